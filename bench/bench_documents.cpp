@@ -1,0 +1,147 @@
+// Opening, saving and editing a 100 MB HTML document in a document window.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_documents
+//
+// The peak_rss_MB counter is the process's peak resident memory after the
+// open, including the 100 MB file generated for the run.
+#include "app/AppContext.h"
+#include "app/MainWindow.h"
+#include "editor/DocumentFile.h"
+#include "editor/EditorDocument.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+class SilentPrompts : public Prompts {
+public:
+    void message(const QString &, const QString &, Icon) override {}
+    Answer question(const QString &, const QString &, Buttons, Icon) override { return Answer::No; }
+    std::optional<QString> openFile(const FileRequest &) override { return {}; }
+    std::optional<QStringList> openFiles(const FileRequest &) override { return {}; }
+    std::optional<QString> saveFile(const FileRequest &) override { return {}; }
+    std::optional<QString> directory(const QString &, const QString &) override { return {}; }
+    std::optional<QColor> colour(const QColor &, const QString &) override { return {}; }
+    std::optional<QFont> font(const QFont &) override { return {}; }
+    PrintResult print(QPrinter &, bool, QString *) override { return PrintResult::Cancelled; }
+};
+
+struct World {
+    QTemporaryDir dir;
+    QString file;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<MainWindow> win;
+    qint64 size = 0;
+
+    World()
+    {
+        ctx = std::make_unique<AppContext>(dir.path(), std::make_unique<SilentPrompts>(), dir.path() + "/s.ini");
+        win = std::make_unique<MainWindow>(*ctx);
+        win->firstLoad();
+        win->resize(1200, 800);
+        win->show();
+        file = dir.path() + "/big.html";
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        const QByteArray row = "<TR><TD ALIGN=\"left\">Cell text with some words</TD><TD>caf\xC3\xA9 42</TD></TR>\r\n";
+        QByteArray block;
+        block.reserve(1 << 20);
+        while (block.size() < (1 << 20) - row.size())
+            block += row;
+        f.write("<HTML>\r\n<BODY>\r\n<TABLE>\r\n");
+        for (int i = 0; i < 100; ++i)
+            f.write(block);
+        f.write("</TABLE>\r\n</BODY>\r\n</HTML>\r\n");
+        size = f.size();
+    }
+};
+
+World &world()
+{
+    static World w;
+    return w;
+}
+
+long peakRssMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+void closeAllButFirst()
+{
+    World &w = world();
+    for (EditorDocument *d : w.win->documents())
+        if (d->slot() != 1) {
+            w.ctx->slotTable[d->slot()].dirty = false;
+            qobject_cast<QMdiSubWindow *>(d->parentWidget())->close();
+        }
+    QApplication::processEvents();
+}
+
+void BM_Open100MB(benchmark::State &state)
+{
+    World &w = world();
+    for (auto _ : state) {
+        EditorDocument *d = w.win->openDocument(w.file);
+        QApplication::processEvents(); // first paint
+        benchmark::DoNotOptimize(d);
+        state.PauseTiming();
+        closeAllButFirst();
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = double(w.size) / (1 << 20);
+    state.counters["peak_rss_MB"] = double(peakRssMb());
+    state.SetBytesProcessed(state.iterations() * w.size);
+}
+BENCHMARK(BM_Open100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Save100MB(benchmark::State &state)
+{
+    World &w = world();
+    EditorDocument *d = w.win->openDocument(w.file);
+    const QString out = w.dir.path() + "/saved.html";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.win->saveDocument(d, out));
+    state.SetBytesProcessed(state.iterations() * w.size);
+    closeAllButFirst();
+    QFile::remove(out);
+}
+BENCHMARK(BM_Save100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_InsertInto100MB(benchmark::State &state)
+{
+    World &w = world();
+    EditorDocument *d = w.win->openDocument(w.file);
+    QApplication::processEvents();
+    const qint64 mid = d->buffer().length() / 2;
+    for (auto _ : state) {
+        d->buffer().setSelection(mid, mid + 4);
+        d->buffer().selectionWrap("<B>", "</B>");
+        QApplication::processEvents(); // repaint
+    }
+    closeAllButFirst();
+}
+BENCHMARK(BM_InsertInto100MB)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

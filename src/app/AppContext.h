@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/ConfigRecord.h"
+#include "app/Prompts.h"
+#include "editor/DocumentSlotTable.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QSettings;
+
+// Process-wide state of one running program: AppDir, the settings record and
+// its file, the "current directory" that file dialogs start in (the process's
+// own working directory is never changed), the prompts in use, the per-user
+// settings store, the document slot table and the ProgrammaticChange flag.
+// Later subsystems add their state here rather than in globals.
+class AppContext : public QObject {
+    Q_OBJECT
+public:
+    // settingsFile: an INI file for the per-user store; empty means the
+    // platform store of organisation "Pexora", application "Pexora".
+    AppContext(QString appDir, std::unique_ptr<Prompts> prompts, const QString &settingsFile = {},
+               QObject *parent = nullptr);
+    ~AppContext() override;
+
+    const QString &appDir() const { return m_appDir; }
+    // AppDir + native separator + name.
+    QString appPath(const QString &name) const;
+
+    ConfigRecord config;
+    QString settingsFileName() const { return QStringLiteral("pxa.cfg"); }
+    QString programVersion() const { return QStringLiteral("2.0"); }
+    // LoadConfig / SaveConfig. Failures keep the record in memory as it is.
+    bool loadConfig();
+    bool saveConfig();
+
+    // The folder that file dialogs start in; starts as AppDir.
+    QString currentDir;
+
+    Prompts &prompts() { return *m_prompts; }
+    void setPrompts(std::unique_ptr<Prompts> p) { m_prompts = std::move(p); }
+
+    QSettings &settings() { return *m_settings; }
+
+    DocumentSlotTable slotTable;
+    // Set while the program itself replaces editor text, captions or tab
+    // captions; text changes then do not mark documents dirty.
+    bool programmaticChange = false;
+
+    // Opens the help window at the contents page (context 0) or at the page
+    // of a context number. Installed by the main window; a no-op otherwise.
+    std::function<void(int)> showHelp;
+
+private:
+    QString m_appDir;
+    std::unique_ptr<Prompts> m_prompts;
+    std::unique_ptr<QSettings> m_settings;
+};
+
+// Sets a bool for the lifetime of the guard and restores its old value.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = m_old; }
+    FlagGuard(const FlagGuard &) = delete;
+    FlagGuard &operator=(const FlagGuard &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_old;
+};

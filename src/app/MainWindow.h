@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+class AppContext;
+class EditorDocument;
+class HelpWindow;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTabBar;
+class QTimer;
+class QToolBar;
+
+// The main window (frmMDI): the document windows in an MDI area, the tool
+// area with both toolbars and the document tab strip, the menus, and the
+// document commands (new, open, save, close ...).
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(AppContext &ctx, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // First load: opens the untitled document of slot 1 and fills the
+    // recent-file menus. Called once before the window is first shown.
+    void firstLoad();
+
+    AppContext &context() { return m_ctx; }
+    EditorDocument *activeDocument() const;
+    EditorDocument *documentOfSlot(int slot) const;
+    QList<EditorDocument *> documents() const;
+    QMdiArea *mdiArea() const { return m_mdi; }
+    QTabBar *tabStrip() const { return m_tabs; }
+    QWidget *toolArea() const { return m_toolArea; }
+
+    // Document commands.
+    EditorDocument *newDocument();
+    EditorDocument *openDocument(const QString &path);
+    void openDialog();
+    void insertFile();
+    bool save(EditorDocument *doc);
+    bool saveAs(EditorDocument *doc);
+    bool saveDocument(EditorDocument *doc, const QString &path);
+    void print();
+    void editingFont();
+    void cut();
+    void copy();
+    void paste();
+    void deleteSelection();
+    void selectAll();
+    void insertTimeDate();
+    void runOrvanta();
+    void showAbout();
+    void showHelp(int context);
+    // Adds a path to the recent-file list and refreshes the menus.
+    void addRecentFile(const QString &path);
+    void refreshRecentMenus();
+    QStringList recentCaptions() const;
+    // Triggers the action with this objectName (used by --show).
+    bool triggerNamed(const QString &name);
+
+signals:
+    // Emitted after each key press in any document's editor.
+    void editorKeyPressed(EditorDocument *doc);
+    // The window has passed every close query and closed.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void buildToolArea();
+    void buildMenus();
+    QAction *addAction(QMenu *menu, const QString &name, const QString &text, const QKeySequence &key = {});
+    QAction *addPending(QMenu *menu, const QString &name, const QString &text, const QKeySequence &key = {});
+    void addRecentEntries(QMenu *menu, const QString &prefix, QList<QAction *> &store);
+    EditorDocument *createDocument(int slot, const QString &caption);
+    void showDocumentTab(EditorDocument *doc, const QString &tabCaption);
+    int tabOfSlot(int slot) const;
+    void setTabImage(int tab, bool modified);
+    bool closeQuery(EditorDocument *doc);
+    void documentClosed(EditorDocument *doc);
+    void documentModified(EditorDocument *doc);
+    void tabClicked(int index);
+    void subWindowActivated(QMdiSubWindow *w);
+    void updateMenus();
+    void fillWindowList();
+    QString saveDialog(const QString &suggested);
+    QString fileFilter() const;
+
+    AppContext &m_ctx;
+    QMdiArea *m_mdi = nullptr;
+    QWidget *m_toolArea = nullptr;
+    QToolBar *m_mainToolbar = nullptr;
+    QToolBar *m_editingToolbar = nullptr;
+    QTabBar *m_tabs = nullptr;
+    QTimer *m_colourTimer = nullptr;
+    QTimer *m_previewTimer = nullptr;
+    QList<QMenu *> m_documentMenus;
+    QMenu *m_mainFileMenu = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QList<QAction *> m_mainRecent;     // separator + 4 entries
+    QList<QAction *> m_documentRecent; // separator + 4 entries
+    QAction *m_windowListSeparator = nullptr;
+    QList<QAction *> m_windowListActions;
+    QPointer<HelpWindow> m_help;
+    bool m_firstDocumentCreated = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,155 @@
+#include "app/Prompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+QString Prompts::toQtFilter(const QString &vbarFilter)
+{
+    const QStringList parts = vbarFilter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        const int paren = desc.indexOf(QLatin1Char('('));
+        if (paren > 0)
+            desc = desc.left(paren).trimmed();
+        QString pats = parts[i + 1];
+        pats.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (pats == QLatin1String("*.*"))
+            pats = QStringLiteral("*");
+        out << QStringLiteral("%1 (%2)").arg(desc, pats);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+QWidget *parentWindow() { return QApplication::activeWindow(); }
+
+QMessageBox::Icon toQt(Prompts::Icon i)
+{
+    switch (i) {
+    case Prompts::Icon::Information: return QMessageBox::Information;
+    case Prompts::Icon::Exclamation: return QMessageBox::Warning;
+    case Prompts::Icon::Critical: return QMessageBox::Critical;
+    case Prompts::Icon::Question: return QMessageBox::Question;
+    case Prompts::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox *makeBox(const QString &text, const QString &title, Prompts::Icon icon)
+{
+    auto *box = new QMessageBox(parentWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    box->setTextFormat(Qt::PlainText); // messages quote HTML tags
+    box->setText(text);
+    box->setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+    box->setIcon(toQt(icon));
+    return box;
+}
+
+} // namespace
+
+void QtPrompts::message(const QString &text, const QString &title, Icon icon)
+{
+    std::unique_ptr<QMessageBox> box(makeBox(text, title, icon));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->exec();
+}
+
+Prompts::Answer QtPrompts::question(const QString &text, const QString &title, Buttons buttons, Icon icon)
+{
+    std::unique_ptr<QMessageBox> box(makeBox(text, title, icon));
+    switch (buttons) {
+    case Buttons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box->exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+std::optional<QString> QtPrompts::openFile(const FileRequest &req)
+{
+    const QString start = req.fileName.isEmpty() ? req.directory : req.directory + QLatin1Char('/') + req.fileName;
+    const QString p = QFileDialog::getOpenFileName(parentWindow(), req.title, start, toQtFilter(req.filter));
+    if (p.isEmpty())
+        return std::nullopt;
+    return p;
+}
+
+std::optional<QStringList> QtPrompts::openFiles(const FileRequest &req)
+{
+    const QStringList p = QFileDialog::getOpenFileNames(parentWindow(), req.title, req.directory, toQtFilter(req.filter));
+    if (p.isEmpty())
+        return std::nullopt;
+    return p;
+}
+
+std::optional<QString> QtPrompts::saveFile(const FileRequest &req)
+{
+    const QString start = req.fileName.isEmpty() ? req.directory
+        : (req.fileName.contains(QLatin1Char('/')) || req.directory.isEmpty()) ? req.fileName
+        : req.directory + QLatin1Char('/') + req.fileName;
+    QFileDialog::Options opts;
+    if (!req.overwritePrompt)
+        opts |= QFileDialog::DontConfirmOverwrite;
+    const QString p = QFileDialog::getSaveFileName(parentWindow(), req.title, start, toQtFilter(req.filter), nullptr, opts);
+    if (p.isEmpty())
+        return std::nullopt;
+    return p;
+}
+
+std::optional<QString> QtPrompts::directory(const QString &title, const QString &start)
+{
+    const QString p = QFileDialog::getExistingDirectory(parentWindow(), title, start);
+    if (p.isEmpty())
+        return std::nullopt;
+    return p;
+}
+
+std::optional<QColor> QtPrompts::colour(const QColor &initial, const QString &title)
+{
+    const QColor c = QColorDialog::getColor(initial, parentWindow(), title);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> QtPrompts::font(const QFont &initial)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, parentWindow());
+    if (!ok)
+        return std::nullopt;
+    return f;
+}
+
+Prompts::PrintResult QtPrompts::print(QPrinter &printer, bool selection, QString *error)
+{
+    QPrintDialog dlg(&printer, parentWindow());
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, selection);
+    if (selection)
+        dlg.setPrintRange(QAbstractPrintDialog::Selection);
+    if (dlg.exec() != QDialog::Accepted)
+        return PrintResult::Cancelled;
+    if (!printer.isValid()) {
+        if (error)
+            *error = QStringLiteral("The printer is not available.");
+        return PrintResult::Failed;
+    }
+    return PrintResult::Accepted;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// Every message box, question and common dialog of the program goes through
+// this interface. The program uses QtPrompts; tests install ScriptedPrompts
+// (tests/support) and assert the exact texts that were shown.
+class Prompts {
+public:
+    enum class Icon { None, Information, Exclamation, Critical, Question };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Answer { Ok, Cancel, Yes, No };
+    enum class PrintResult { Accepted, Cancelled, Failed };
+
+    struct FileRequest {
+        QString title;
+        QString directory;   // starting folder
+        QString fileName;    // suggested name (save) or empty
+        // Filter in description|pattern|description|pattern form, e.g.
+        // "HTML files (*.html;*.htm)|*.html;*.htm|All Files (*.*)|*.*".
+        QString filter;
+        bool overwritePrompt = false;
+    };
+
+    virtual ~Prompts() = default;
+
+    // A plain message with an OK button. The text is always plain text.
+    virtual void message(const QString &text, const QString &title, Icon icon = Icon::None) = 0;
+    virtual Answer question(const QString &text, const QString &title, Buttons buttons,
+                            Icon icon = Icon::Question) = 0;
+
+    // File dialogs return the chosen absolute path, or nothing on cancel.
+    virtual std::optional<QString> openFile(const FileRequest &req) = 0;
+    virtual std::optional<QStringList> openFiles(const FileRequest &req) = 0;
+    virtual std::optional<QString> saveFile(const FileRequest &req) = 0;
+    virtual std::optional<QString> directory(const QString &title, const QString &start) = 0;
+    virtual std::optional<QColor> colour(const QColor &initial, const QString &title = {}) = 0;
+    virtual std::optional<QFont> font(const QFont &initial) = 0;
+    // Sets the printer up; `selection` preselects printing the selection.
+    virtual PrintResult print(QPrinter &printer, bool selection, QString *error) = 0;
+
+    // Converts a description|pattern filter to Qt's "desc (p1 p2);;..." form.
+    static QString toQtFilter(const QString &vbarFilter);
+};
+
+// The real dialogs. Parent windows are looked up through the active window.
+class QtPrompts : public Prompts {
+public:
+    void message(const QString &text, const QString &title, Icon icon) override;
+    Answer question(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
+    std::optional<QString> openFile(const FileRequest &req) override;
+    std::optional<QStringList> openFiles(const FileRequest &req) override;
+    std::optional<QString> saveFile(const FileRequest &req) override;
+    std::optional<QString> directory(const QString &title, const QString &start) override;
+    std::optional<QColor> colour(const QColor &initial, const QString &title) override;
+    std::optional<QFont> font(const QFont &initial) override;
+    PrintResult print(QPrinter &printer, bool selection, QString *error) override;
+};

@@ -1,0 +1,84 @@
+#include "editor/ScintillaBuffer.h"
+
+#include <Qsci/qsciscintilla.h>
+
+using SB = QsciScintillaBase;
+
+EditorBuffer::Pos ScintillaBuffer::length() const { return m_ed->SendScintilla(SB::SCI_GETLENGTH); }
+
+QByteArray ScintillaBuffer::utf8(Pos from, Pos to) const
+{
+    const Pos len = length();
+    from = qBound<Pos>(0, from, len);
+    to = qBound<Pos>(from, to, len);
+    if (to == from)
+        return {};
+    const auto *p = reinterpret_cast<const char *>(
+        m_ed->SendScintilla(SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
+    return QByteArray(p, to - from);
+}
+
+EditorBuffer::Pos ScintillaBuffer::selectionStart() const { return m_ed->SendScintilla(SB::SCI_GETSELECTIONSTART); }
+
+EditorBuffer::Pos ScintillaBuffer::selectionEnd() const { return m_ed->SendScintilla(SB::SCI_GETSELECTIONEND); }
+
+EditorBuffer::Pos ScintillaBuffer::charStart(Pos pos) const
+{
+    pos = qBound<Pos>(0, pos, length());
+    if (pos == 0 || pos == length())
+        return pos;
+    // POSITIONBEFORE(pos + 1) is the start of the character holding pos.
+    return m_ed->SendScintilla(SB::SCI_POSITIONBEFORE, static_cast<unsigned long>(pos + 1));
+}
+
+void ScintillaBuffer::setSelection(Pos start, Pos end)
+{
+    start = charStart(start);
+    end = charStart(end);
+    m_ed->SendScintilla(SB::SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(end));
+}
+
+void ScintillaBuffer::insertUtf8(Pos at, const QByteArray &text) { replaceUtf8(at, at, text); }
+
+void ScintillaBuffer::replaceUtf8(Pos from, Pos to, const QByteArray &text)
+{
+    from = charStart(from);
+    to = qMax(from, charStart(to));
+    m_ed->SendScintilla(SB::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(to));
+    m_ed->SendScintilla(SB::SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.constData());
+}
+
+void ScintillaBuffer::beginUndoAction() { m_ed->SendScintilla(SB::SCI_BEGINUNDOACTION); }
+
+void ScintillaBuffer::endUndoAction() { m_ed->SendScintilla(SB::SCI_ENDUNDOACTION); }
+
+void ScintillaBuffer::focusEditor() { m_ed->setFocus(Qt::OtherFocusReason); }
+
+void ScintillaBuffer::load(const char *utf8, qsizetype len)
+{
+    m_ed->SendScintilla(SB::SCI_SETUNDOCOLLECTION, 0UL);
+    m_ed->SendScintilla(SB::SCI_CLEARALL);
+    m_ed->SendScintilla(SB::SCI_ALLOCATE, static_cast<unsigned long>(len + 1));
+    if (len > 0)
+        m_ed->SendScintilla(SB::SCI_APPENDTEXT, static_cast<uintptr_t>(len), utf8);
+    m_ed->SendScintilla(SB::SCI_SETUNDOCOLLECTION, 1UL);
+    m_ed->SendScintilla(SB::SCI_EMPTYUNDOBUFFER);
+    m_ed->SendScintilla(SB::SCI_SETSAVEPOINT);
+    m_ed->SendScintilla(SB::SCI_GOTOPOS, 0UL);
+}
+
+const char *ScintillaBuffer::rawText(qsizetype *len) const
+{
+    *len = length();
+    return reinterpret_cast<const char *>(m_ed->SendScintillaPtrResult(SB::SCI_GETCHARACTERPOINTER));
+}
+
+void ScintillaBuffer::setLineEnd(TextFormat::LineEnd eol)
+{
+    unsigned long mode = SB::SC_EOL_CRLF;
+    if (eol == TextFormat::LineEnd::Lf)
+        mode = SB::SC_EOL_LF;
+    else if (eol == TextFormat::LineEnd::Cr)
+        mode = SB::SC_EOL_CR;
+    m_ed->SendScintilla(SB::SCI_SETEOLMODE, mode);
+}

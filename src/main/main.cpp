@@ -1,0 +1,66 @@
+#include "app/AppContext.h"
+#include "app/Icons.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pexora"));
+    QApplication::setOrganizationName(QStringLiteral("Pexora"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    Icons::initTheme();
+    QApplication::setWindowIcon(QIcon(Icons::globe(64)));
+
+    QCommandLineParser cl;
+    cl.setApplicationDescription(QStringLiteral("Pexora, a desktop HTML authoring environment"));
+    cl.addHelpOption();
+    cl.addVersionOption();
+    QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Use DIR as the program folder (AppDir)."),
+                            QStringLiteral("DIR"));
+    QCommandLineOption noSplash(QStringLiteral("no-splash"), QStringLiteral("Skip the start-up window."));
+    QCommandLineOption show(QStringLiteral("show"),
+                            QStringLiteral("After start-up, trigger the menu entry or button with this object name."),
+                            QStringLiteral("NAME"));
+    cl.addOption(home);
+    cl.addOption(noSplash);
+    cl.addOption(show);
+    cl.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Documents to open."), QStringLiteral("[files...]"));
+    cl.process(app);
+
+    QString appDir = cl.isSet(home) ? QDir(cl.value(home)).absolutePath() : QApplication::applicationDirPath();
+    QDir().mkpath(appDir);
+
+    AppContext ctx(appDir, std::make_unique<QtPrompts>());
+    ctx.loadConfig();
+
+    MainWindow main(ctx);
+    auto start = [&] {
+        main.firstLoad();
+        main.showMaximized();
+        for (const QString &f : cl.positionalArguments())
+            main.openDocument(f);
+        if (cl.isSet(show)) {
+            const QString name = cl.value(show);
+            QTimer::singleShot(300, &main, [&main, name] { main.triggerNamed(name); });
+        }
+    };
+
+    SplashWindow splash(ctx.programVersion());
+    if (cl.isSet(noSplash)) {
+        start();
+    } else {
+        QObject::connect(&splash, &SplashWindow::finished, &main, start);
+        splash.show();
+    }
+
+    // The program ends once the main window has closed.
+    QObject::connect(&main, &MainWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    return app.exec();
+}
