@@ -26,3 +26,18 @@ QString AppContext::appPath(const QString &name) const
 bool AppContext::loadConfig() { return ConfigFile(appPath(settingsFileName())).load(config); }
 
 bool AppContext::saveConfig() { return ConfigFile(appPath(settingsFileName())).save(config); }
+
+namespace {
+QString pick(const std::function<void(QWidget *)> &show, QWidget *parent, const QString &slot)
+{
+    if (!show)
+        return {};
+    show(parent);
+    return slot;
+}
+} // namespace
+
+QString AppContext::pickLink(QWidget *parent) { return pick(showLinkDialog, parent, linkResult); }
+QString AppContext::pickDirectory(QWidget *parent) { return pick(showDirectoryDialog, parent, linkResult); }
+QString AppContext::pickImage(QWidget *parent) { return pick(showImageLoader, parent, imageResult); }
+QString AppContext::pickTile(QWidget *parent) { return pick(showImageTiler, parent, imageResult); }

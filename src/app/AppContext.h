@@ -49,6 +49,22 @@ public:
     // captions; text changes then do not mark documents dirty.
     bool programmaticChange = false;
 
+    // The modal pickers and their result slots. A picker shows its dialog
+    // modally and returns what the dialog left in its slot; the subsystem
+    // that owns the dialog installs the show function. The link slot is
+    // shared by the link dialog and the directory picker, the image slot by
+    // the image loader and the image tiler.
+    QString linkResult;
+    QString imageResult;
+    std::function<void(QWidget *)> showLinkDialog;
+    std::function<void(QWidget *)> showDirectoryDialog;
+    std::function<void(QWidget *)> showImageLoader;
+    std::function<void(QWidget *)> showImageTiler;
+    QString pickLink(QWidget *parent);
+    QString pickDirectory(QWidget *parent);
+    QString pickImage(QWidget *parent);
+    QString pickTile(QWidget *parent);
+
     // Opens the help window at the contents page (context 0) or at the page
     // of a context number. Installed by the main window; a no-op otherwise.
     std::function<void(int)> showHelp;

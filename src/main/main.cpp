@@ -2,6 +2,7 @@
 #include "app/Icons.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
+#include "main/Subsystems.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     ctx.loadConfig();
 
     MainWindow main(ctx);
+    installSubsystems(main);
     auto start = [&] {
         main.firstLoad();
         main.showMaximized();

@@ -1,0 +1,86 @@
+#include "app/PathHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace PathHelpers {
+
+bool dirExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo fi(path);
+    return fi.isDir() && fi.isExecutable();
+}
+
+bool fileExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+        const QDir dir = fi.dir();
+        return dir.exists() && !dir.entryList({name}, QDir::Files).isEmpty();
+    }
+    return fi.isFile();
+}
+
+QString afterLast(const QString &text, const QString &sep)
+{
+    const qsizetype i = sep.isEmpty() ? -1 : text.lastIndexOf(sep);
+    return i < 0 ? text : text.mid(i + sep.size());
+}
+
+QString beforeLast(const QString &text, const QString &sep)
+{
+    const qsizetype i = sep.isEmpty() ? -1 : text.lastIndexOf(sep);
+    return i < 0 ? QString() : text.left(i);
+}
+
+bool copyFolderFiles(const QString &appDir, const QString &subfolder, const QString &target)
+{
+    const QDir src(appDir + QDir::fromNativeSeparators(subfolder));
+    if (!src.exists() || !QFileInfo(target).isDir())
+        return false;
+    const QString to = QDir::fromNativeSeparators(target);
+    for (const QString &f : src.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString dest = to + (to.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + f;
+        QFile::remove(dest);
+        QFile::copy(src.filePath(f), dest);
+    }
+    return true;
+}
+
+} // namespace PathHelpers
+
+namespace FileReference {
+
+QString make(const QString &path, bool fullPathReferences)
+{
+    if (!fullPathReferences)
+        return PathHelpers::afterLast(QDir::toNativeSeparators(path), QDir::separator());
+    QString p = path;
+#ifdef Q_OS_WIN
+    return QStringLiteral("file:///") + p;
+#else
+    return QStringLiteral("file://") + p;
+#endif
+}
+
+bool isFileReference(const QString &ref) { return ref.startsWith(QLatin1String("file:"), Qt::CaseInsensitive); }
+
+QString toPath(const QString &ref)
+{
+    if (!ref.startsWith(QLatin1String("file://"), Qt::CaseInsensitive))
+        return ref;
+    QString rest = ref.mid(7);
+#ifdef Q_OS_WIN
+    if (rest.startsWith(QLatin1Char('/')) && rest.size() > 2 && rest[2] == QLatin1Char(':'))
+        rest.remove(0, 1);
+#endif
+    return rest;
+}
+
+} // namespace FileReference

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// Small path operations shared by many dialogs. "sep" arguments are plain
+// text separators; for paths pass QDir::separator().
+namespace PathHelpers {
+
+// True when path names an existing folder that could be entered. Never
+// changes the process's working directory.
+bool dirExists(const QString &path);
+// True when path names at least one regular file; a path whose file part
+// holds * or ? is a pattern and matches the files of its folder.
+bool fileExists(const QString &path);
+// The part of text after the last sep; all of text when sep does not occur.
+QString afterLast(const QString &text, const QString &sep);
+// The part of text before the last sep; empty when sep does not occur.
+QString beforeLast(const QString &text, const QString &sep);
+// Copies every file of appDir + subfolder into target (overwriting) when
+// both folders exist; returns false and copies nothing otherwise.
+// subfolder starts and ends with a separator ("/java/textripple/"), target
+// ends with one. Subfolders of the source are not copied.
+bool copyFolderFiles(const QString &appDir, const QString &subfolder, const QString &target);
+
+} // namespace PathHelpers
+
+// The text written into a document for a file the user chose: with full
+// references "file://" + the absolute path ("file:///home/me/a.gif" on
+// this platform), else the bare file name. toPath() is its one inverse.
+namespace FileReference {
+
+QString make(const QString &path, bool fullPathReferences);
+// True for a "file:" reference (any letter case).
+bool isFileReference(const QString &ref);
+// Strips the "file://" prefix (any letter case) of a file reference and
+// returns the path exactly as written; other texts come back unchanged.
+QString toPath(const QString &ref);
+
+} // namespace FileReference

@@ -1,0 +1,8 @@
+#include "main/Subsystems.h"
+
+#include "app/MainWindow.h"
+
+void installSubsystems(MainWindow &main)
+{
+    Q_UNUSED(main);
+}

@@ -1,0 +1,143 @@
+#include "TestEnv.h"
+#include "app/ColourCodec.h"
+#include "app/PathHelpers.h"
+#include "app/PictureButton.h"
+#include "editor/EditorBuffer.h"
+#include "editor/SelectAttributeValue.h"
+
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(PathHelpers, AfterLastAndBeforeLast)
+{
+    struct Case {
+        const char *text, *sep, *after, *before;
+    };
+    const Case cases[] = {
+        {"C:\\web\\a.htm", "\\", "a.htm", "C:\\web"},
+        {"a.htm", "\\", "a.htm", ""},
+        {"/home/me/site/index.html", "/", "index.html", "/home/me/site"},
+        {"a.b.c", ".", "c", "a.b"},
+        {"", "/", "", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(PathHelpers::afterLast(c.text, c.sep), c.after) << c.text;
+        EXPECT_EQ(PathHelpers::beforeLast(c.text, c.sep), c.before) << c.text;
+    }
+}
+
+TEST(PathHelpers, ExistenceChecksNeverMoveTheWorkingDirectory)
+{
+    TestEnv env;
+    const QString cwd = QDir::currentPath();
+    env.writeFile("a.gif", "x");
+    EXPECT_TRUE(PathHelpers::dirExists(env.work.path()));
+    EXPECT_FALSE(PathHelpers::dirExists(env.workPath("nope")));
+    EXPECT_FALSE(PathHelpers::dirExists(env.workPath("a.gif")));
+    EXPECT_TRUE(PathHelpers::fileExists(env.workPath("a.gif")));
+    EXPECT_TRUE(PathHelpers::fileExists(env.workPath("*.gif")));
+    EXPECT_FALSE(PathHelpers::fileExists(env.workPath("*.png")));
+    EXPECT_FALSE(PathHelpers::fileExists(env.work.path()));
+    EXPECT_EQ(QDir::currentPath(), cwd);
+}
+
+TEST(PathHelpers, CopyFolderFilesNeedsBothFolders)
+{
+    TestEnv env;
+    QDir(env.home.path()).mkpath("java/textripple");
+    QFile f(env.home.path() + "/java/textripple/TextRipple.class");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("cafebabe");
+    f.close();
+    EXPECT_FALSE(PathHelpers::copyFolderFiles(env.home.path(), "/java/missing/", env.work.path() + "/"));
+    EXPECT_FALSE(PathHelpers::copyFolderFiles(env.home.path(), "/java/textripple/", env.workPath("nodir/")));
+    EXPECT_TRUE(QDir(env.work.path()).entryList(QDir::Files).isEmpty());
+    env.writeFile("TextRipple.class", "old");
+    EXPECT_TRUE(PathHelpers::copyFolderFiles(env.home.path(), "/java/textripple/", env.work.path() + "/"));
+    EXPECT_EQ(TestEnv::readFile(env.workPath("TextRipple.class")), "cafebabe");
+}
+
+TEST(FileReference, FullPathOrBareNameAndTheInverse)
+{
+    EXPECT_EQ(FileReference::make("/home/me/img/b.gif", true), "file:///home/me/img/b.gif");
+    EXPECT_EQ(FileReference::make("/home/me/img/b.gif", false), "b.gif");
+    EXPECT_EQ(FileReference::make("/home/me/my pics/b c.gif", true), "file:///home/me/my pics/b c.gif"); // as chosen
+    for (const char *ref : {"file:///home/me/b.gif", "FILE:///home/me/b.gif", "File:///home/me/b.gif"})
+        EXPECT_EQ(FileReference::toPath(ref), "/home/me/b.gif") << ref;
+    EXPECT_EQ(FileReference::toPath("images/b.gif"), "images/b.gif");
+    EXPECT_TRUE(FileReference::isFileReference("FILE:///x"));
+    EXPECT_FALSE(FileReference::isFileReference("http://x"));
+}
+
+TEST(ColourCodec, DialogAndHtmlForms)
+{
+    struct Case {
+        const char *hex, *html;
+    };
+    for (const Case &c : {Case{"8080FF", "#FF8080"}, Case{"FF", "#FF0000"}, Case{"0", "#000000"},
+                          Case{"FFFFFF", "#FFFFFF"}, Case{"FF0000", "#0000FF"}, Case{"1234567", "#563412"}})
+        EXPECT_EQ(ColourCodec::colourToHtml(c.hex), c.html) << c.hex;
+    EXPECT_EQ(ColourCodec::colourToDialog("#FF8080"), "&H8080FF");
+    EXPECT_EQ(ColourCodec::colourToDialog("#0000ff"), "&HFF0000");
+    EXPECT_EQ(ColourCodec::htmlOf(QColor(255, 128, 0)), "#FF8000");
+    EXPECT_EQ(ColourCodec::parseDialogText("&H8080FF"), 8421631u);
+    EXPECT_EQ(ColourCodec::fromDialogNumber(8421631u), QColor(255, 128, 128));
+}
+
+TEST(SelectAttributeValue, SelectsTheValueUpToItsDelimiter)
+{
+    using SAV = SelectAttributeValue::Delimiters;
+    struct Case {
+        const char *text;
+        const char *name;
+        SAV kind;
+        bool found;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"BORDER=2 WIDTH=5>", "BORDER=", SAV::Plain, true, "2"},
+        {"border=\"12\">", "BORDER=", SAV::Plain, true, "12"},
+        {"SRC=\"my pic.gif\" ALT=x>", "SRC=", SAV::Plain, true, "my"},
+        {"SRC=\"my pic.gif\" ALT=x>", "SRC=", SAV::Quoting, true, "my pic.gif"},
+        {"SRC=a.gif ALT=x>", "SRC=", SAV::Quoting, true, "a.gif"},
+        {"WIDTH=5>", "BORDER=", SAV::Plain, false, ""},
+        {"BORDER=", "BORDER=", SAV::Plain, true, ""},
+        {"BOR", "BORDER=", SAV::Plain, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        MemoryBuffer b(QString("<TABLE ") + c.text);
+        b.setCaret(7);
+        EXPECT_EQ(SelectAttributeValue::select(b, c.name, c.kind), c.found);
+        if (c.found)
+            EXPECT_EQ(b.selectedText(), c.value);
+        else
+            EXPECT_EQ(b.caret(), 7);
+    }
+}
+
+TEST(PictureButton, ShowsThePressedPictureOnlyWhileHeldOverIt)
+{
+    PictureButton b(PictureButton::Link);
+    b.resize(26, 24);
+    b.show();
+    int clicks = 0;
+    QObject::connect(&b, &QAbstractButton::clicked, [&] { ++clicks; });
+    const qint64 up = b.currentPicture().cacheKey();
+    QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_NE(b.currentPicture().cacheKey(), up);
+    QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(b.currentPicture().cacheKey(), up);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Pickers, ReturnWhatTheDialogLeftInItsSlot)
+{
+    TestEnv env;
+    EXPECT_EQ(env.ctx->pickLink(nullptr), ""); // no dialog installed yet
+    env.ctx->showLinkDialog = [&](QWidget *) { env.ctx->linkResult = "http://example.org/"; };
+    EXPECT_EQ(env.ctx->pickLink(nullptr), "http://example.org/");
+    env.ctx->showDirectoryDialog = [&](QWidget *) {}; // cancelled: slot keeps its last value
+    EXPECT_EQ(env.ctx->pickDirectory(nullptr), "http://example.org/");
+}
