@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 class QSettings;
 
@@ -65,6 +67,22 @@ public:
     QString pickImage(QWidget *parent);
     QString pickTile(QWidget *parent);
 
+    // Process-wide state of a subsystem (search state, clipboard slots ...):
+    // one default-constructed T per context, created on first use, e.g.
+    // ctx.state<SearchState>(). Subsystems define T in their own folder.
+    template <typename T>
+    T &state()
+    {
+        auto it = m_states.find(std::type_index(typeid(T)));
+        if (it == m_states.end())
+            it = m_states.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
+        return *static_cast<T *>(it->second.get());
+    }
+
+    // Opens the program options dialog on the given tab (0-based); installed
+    // by the options dialog's subsystem.
+    std::function<void(int tab)> showProgramOptions;
+
     // Opens the help window at the contents page (context 0) or at the page
     // of a context number. Installed by the main window; a no-op otherwise.
     std::function<void(int)> showHelp;
@@ -73,6 +91,7 @@ private:
     QString m_appDir;
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<QSettings> m_settings;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_states;
 };
 
 // Sets a bool for the lifetime of the guard and restores its old value.

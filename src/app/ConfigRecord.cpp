@@ -40,6 +40,14 @@ public:
         m_pos += 2;
         return true;
     }
+    bool uint16(uint16_t &v)
+    {
+        int16_t x;
+        if (!int16(x))
+            return false;
+        v = static_cast<uint16_t>(x);
+        return true;
+    }
     bool flag(bool &v)
     {
         int16_t x;
@@ -93,7 +101,7 @@ QByteArray ConfigRecord::toBytes() const
     putFlag(o, SaveIndicators);
     putFlag(o, DontEditSelection);
     putFlag(o, ColouriseTags);
-    putInt16(o, ColouriseRefreshMs);
+    putInt16(o, static_cast<int16_t>(ColouriseRefreshMs));
     putText(o, TagColour);
     putText(o, TextColour);
     putFlag(o, UseThumbnails);
@@ -115,7 +123,7 @@ int ConfigRecord::fromBytes(const QByteArray &bytes)
         && r.flag(ItalicAsI) && ++n && r.text(TemplatePath) && ++n && r.text(EditorFontName) && ++n
         && r.int16(EditorFontSize) && ++n && r.flag(EditorFontBold) && ++n && r.flag(EditorFontItalic) && ++n
         && r.flag(NoWordWrap) && ++n && r.flag(SaveIndicators) && ++n && r.flag(DontEditSelection) && ++n
-        && r.flag(ColouriseTags) && ++n && r.int16(ColouriseRefreshMs) && ++n && r.text(TagColour) && ++n
+        && r.flag(ColouriseTags) && ++n && r.uint16(ColouriseRefreshMs) && ++n && r.text(TagColour) && ++n
         && r.text(TextColour) && ++n && r.flag(UseThumbnails) && ++n && r.int16(ThumbnailLimitKb) && ++n
         && r.flag(UseImageTiler) && ++n && r.flag(RealtimePreview) && ++n && r.int16(PreviewDelayMs) && ++n;
     Q_UNUSED(whole);

@@ -29,7 +29,8 @@ struct ConfigRecord {
     bool SaveIndicators = true;
     bool DontEditSelection = false;
     bool ColouriseTags = false;
-    int16_t ColouriseRefreshMs = 3000;
+    // 0 to 65000: stored in the same two bytes, read as unsigned.
+    uint16_t ColouriseRefreshMs = 3000;
     QString TagColour = QStringLiteral("8421631");
     QString TextColour = QStringLiteral("0");
     bool UseThumbnails = true;

@@ -982,6 +982,8 @@ void MainWindow::showHelp(int context)
     m_help->showContext(context);
 }
 
+QAction *MainWindow::action(const QString &name) const { return findChild<QAction *>(name); }
+
 bool MainWindow::triggerNamed(const QString &name)
 {
     QAction *a = findChild<QAction *>(name);

@@ -59,6 +59,9 @@ public:
     void addRecentFile(const QString &path);
     void refreshRecentMenus();
     QStringList recentCaptions() const;
+    // The menu entry or toolbar button with this objectName (nullptr if none).
+    // Subsystems enable the entries of their windows and connect them.
+    QAction *action(const QString &name) const;
     // Triggers the action with this objectName (used by --show).
     bool triggerNamed(const QString &name);
 
