@@ -64,7 +64,7 @@ TEST(Config, EveryFieldRoundTripsIncludingUtf8Text)
     r.EditorFontBold = r.EditorFontItalic = r.NoWordWrap = true;
     r.SaveIndicators = false;
     r.DontEditSelection = r.ColouriseTags = true;
-    r.ColouriseRefreshMs = -536; // 65000 stored in an int16
+    r.ColouriseRefreshMs = 65000; // beyond int16, same two bytes
     r.TagColour = "255";
     r.TextColour = "16777215";
     r.UseThumbnails = false;
