@@ -26,10 +26,10 @@ AboutWindow::AboutWindow(QWidget *parent)
     };
     lay->addSpacing(10);
     notice(QStringLiteral("imaging_notice"),
-           QStringLiteral("Image handling is provided by the Qt toolkit's image formats,\n"
+           QStringLiteral("Image handling is provided by the Qt toolkit's image formats, "
                           "copyright The Qt Company Ltd. and other contributors."));
     notice(QStringLiteral("licence_notice"),
-           QStringLiteral("The GIF format's LZW compression was once covered by patents;\n"
+           QStringLiteral("The GIF format's LZW compression was once covered by patents; "
                           "all of them have long expired."));
     lay->addSpacing(6);
     notice(QStringLiteral("maker_details"),
@@ -43,7 +43,11 @@ AboutWindow::AboutWindow(QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     lay->addSpacing(8);
     lay->addWidget(buttons);
-    setFixedWidth(420);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    for (QLabel *l : findChildren<QLabel *>())
+        l->setFixedWidth(380);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void AboutWindow::showEvent(QShowEvent *e)

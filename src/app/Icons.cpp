@@ -32,7 +32,7 @@ QIcon label(const QString &text, const QColor &colour)
 
 QIcon themed(const QString &name, const QString &fallbackLabel)
 {
-    if (QIcon::hasThemeIcon(name))
+    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
     return label(fallbackLabel);
 }

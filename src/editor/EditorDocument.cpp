@@ -25,6 +25,7 @@ EditorDocument::EditorDocument(AppContext &ctx, int slot, QWidget *parent)
 
     m_editor->setUtf8(true);
     m_editor->setMarginWidth(1, 0);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMARGINLEFT, 0UL, 4L);
     m_editor->setFrameStyle(QFrame::NoFrame);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1UL);
     m_editor->installEventFilter(this);
