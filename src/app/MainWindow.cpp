@@ -194,11 +194,6 @@ void MainWindow::buildToolArea()
     wire("cut", [this] { cut(); });
     wire("copy", [this] { copy(); });
     wire("paste", [this] { paste(); });
-    for (QAction *a : m_editingToolbar->actions()) {
-        const QString k = a->property("key").toString();
-        if (!k.isEmpty() && !QStringList{"new", "open", "save", "print", "cut", "copy", "paste"}.contains(k))
-            a->setEnabled(false); // tag insertion is wired by the tag commands
-    }
 
     m_tabs = new QTabBar(m_toolArea);
     m_tabs->setObjectName(QStringLiteral("TabStrip1"));
@@ -342,12 +337,10 @@ void MainWindow::buildMenus()
     connect(addAction(o, QStringLiteral("mnuOEditingFont"), QStringLiteral("Editing Font...")), &QAction::triggered,
             this, [this] { editingFont(); });
 
-    // Tag, attribute, style and information entries are filled in by the
-    // tag commands; until then the menus are shown disabled.
+    // Filled by buildTagMenus().
     for (const auto &[name, title] : {std::pair{"mnuTags", "&Tags"}, std::pair{"mnuAttributes", "Attributes"},
                                       std::pair{"mnuStyle", "Style"}, std::pair{"mnuInformation", "Information"}}) {
-        QMenu *m = docMenu(QString::fromLatin1(name), QString::fromLatin1(title));
-        m->menuAction()->setEnabled(false);
+        docMenu(QString::fromLatin1(name), QString::fromLatin1(title));
     }
 
     QMenu *ax = docMenu(QStringLiteral("mnuActiveX"), QStringLiteral("ActiveX"));
@@ -420,6 +413,7 @@ void MainWindow::buildMenus()
             [this] { showAbout(); });
 
     Q_UNUSED(onDoc);
+    buildTagMenus();
     updateMenus();
 }
 
@@ -483,6 +477,10 @@ EditorDocument *MainWindow::createDocument(int slot, const QString &caption)
     connect(doc, &EditorDocument::userModified, this, &MainWindow::documentModified);
     connect(doc, &EditorDocument::closed, this, &MainWindow::documentClosed);
     connect(doc, &EditorDocument::keyPressed, this, &MainWindow::editorKeyPressed);
+    doc->editor()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(doc->editor(), &QWidget::customContextMenuRequested, this, [this, doc](const QPoint &pos) {
+        m_popup->popup(doc->editor()->mapToGlobal(pos));
+    });
     m_ctx.slotTable[slot].window = doc;
     m_ctx.slotTable[slot].dirty = false;
     sub->showMaximized();

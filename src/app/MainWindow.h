@@ -62,6 +62,12 @@ public:
     // The menu entry or toolbar button with this objectName (nullptr if none).
     // Subsystems enable the entries of their windows and connect them.
     QAction *action(const QString &name) const;
+    // The editor's pop-up menu ("Edit").
+    QMenu *popupMenu() const { return m_popup; }
+    // Runs an editing-toolbar key on the active document (tag keys, url).
+    void runEditingKey(const QString &key);
+    void showKeypad(int kind);
+    void showLinkChooser();
     // Triggers the action with this objectName (used by --show).
     bool triggerNamed(const QString &name);
 
@@ -77,6 +83,7 @@ protected:
 private:
     void buildToolArea();
     void buildMenus();
+    void buildTagMenus();
     QAction *addAction(QMenu *menu, const QString &name, const QString &text, const QKeySequence &key = {});
     QAction *addPending(QMenu *menu, const QString &name, const QString &text, const QKeySequence &key = {});
     void addRecentEntries(QMenu *menu, const QString &prefix, QList<QAction *> &store);
@@ -110,6 +117,7 @@ private:
     QAction *m_windowListSeparator = nullptr;
     QList<QAction *> m_windowListActions;
     QPointer<HelpWindow> m_help;
+    QMenu *m_popup = nullptr;
     bool m_firstDocumentCreated = false;
     bool m_closing = false;
 };

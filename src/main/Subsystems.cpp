@@ -1,8 +1,9 @@
 #include "main/Subsystems.h"
 
 #include "app/MainWindow.h"
+#include "generators/ExternalLinkDialog.h"
 
 void installSubsystems(MainWindow &main)
 {
-    Q_UNUSED(main);
+    installGenerators(main);
 }

@@ -321,3 +321,76 @@ TEST_F(MainWindowTest, MenusAreTheDocumentMenusWhileADocumentIsOpen)
     EXPECT_FALSE(file->menuAction()->isVisible());
     EXPECT_TRUE(mainFile->menuAction()->isVisible());
 }
+
+TEST_F(MainWindowTest, TagMenusPopupAndToolbarActOnTheActiveDocument)
+{
+    EditorDocument *d = active();
+    d->buffer().setText("abc");
+    auto run = [&](const QString &name) {
+        d->buffer().setText("abc");
+        d->buffer().setSelection(0, 3);
+        QAction *a = action(name);
+        EXPECT_TRUE(a && a->isEnabled()) << name.toStdString();
+        if (a)
+            a->trigger();
+        return d->buffer().text();
+    };
+    // Heading 4 from the menu, the pop-up and the toolbar command all agree.
+    EXPECT_EQ(run("mnutags_heading4"), "<H4>abc</H4>");
+    EXPECT_EQ(run("mnupoptags_heading4"), "<H4>abc</H4>");
+    d->buffer().setSelection(0, 3);
+    d->buffer().setText("abc");
+    d->buffer().setSelection(0, 3);
+    win->runEditingKey("h4");
+    EXPECT_EQ(d->buffer().text(), "<H4>abc</H4>");
+    EXPECT_EQ(run("mnuattr_align"), "ALIGN=\"abc\"");
+    EXPECT_EQ(run("mnupopstyle_tt"), "<TT>abc</TT>");
+    EXPECT_EQ(run("mnuinfo_kbd"), "<KBD>abc</KBD>");
+    EXPECT_EQ(run("bold"), "<STRONG>abc</STRONG>");
+    env.ctx->config.BoldAsB = true;
+    EXPECT_EQ(run("bold"), "<B>abc</B>");
+    EXPECT_EQ(run("rule"), "abc<HR>");
+    EXPECT_TRUE(env.ctx->slotTable[1].dirty);
+
+    // The pop-up menu's entries in order.
+    QStringList popup;
+    for (QAction *a : win->popupMenu()->actions())
+        popup << (a->isSeparator() ? QString("-") : a->text());
+    EXPECT_EQ(popup, (QStringList{"Cut", "Copy", "Paste", "Delete", "-", "Tag", "Attribute", "Style", "-", "Find",
+                                  "Find Next", "Replace", "Replace Next"}));
+    // Entries whose windows do not exist yet are shown disabled.
+    EXPECT_FALSE(action("mnutags_marquee")->isEnabled());
+    EXPECT_FALSE(action("mnupoptags_marquee")->isEnabled());
+}
+
+TEST_F(MainWindowTest, UrlKeyPutsTheBareAddressAfterTheSelection)
+{
+    EditorDocument *d = active();
+    d->buffer().setText("see here");
+    d->buffer().setSelection(4, 8);
+    env.ctx->showLinkDialog = [&](QWidget *) { env.ctx->linkResult = "http://example.org/"; };
+    action("url")->trigger();
+    EXPECT_EQ(d->buffer().text(), "see herehttp://example.org/");
+    env.ctx->showLinkDialog = [&](QWidget *) { env.ctx->linkResult = ""; };
+    action("url")->trigger();
+    EXPECT_EQ(d->buffer().text(), "see herehttp://example.org/");
+}
+
+TEST_F(MainWindowTest, KeypadsAndTheLinkChooserOpenFromTheToolbar)
+{
+    action("extra")->trigger();
+    QWidget *pad = win->findChild<QWidget *>("ex_keyboard");
+    ASSERT_TRUE(pad);
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_EQ(pad->windowTitle(), "Extra Characters");
+    pad->hide();
+    action("extra")->trigger();
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_EQ(win->findChildren<QWidget *>("ex_keyboard").size(), 1);
+
+    action("link")->trigger();
+    QWidget *chooser = win->findChild<QWidget *>("frmjump");
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_EQ(chooser->windowTitle(), "Link");
+}
