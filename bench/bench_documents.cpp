@@ -104,6 +104,23 @@ void BM_Open100MB(benchmark::State &state)
 }
 BENCHMARK(BM_Open100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_Open100MBNoWrap(benchmark::State &state)
+{
+    World &w = world();
+    w.ctx->config.NoWordWrap = true;
+    for (auto _ : state) {
+        EditorDocument *d = w.win->openDocument(w.file);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(d);
+        state.PauseTiming();
+        closeAllButFirst();
+        state.ResumeTiming();
+    }
+    w.ctx->config.NoWordWrap = false;
+    state.counters["peak_rss_MB"] = double(peakRssMb());
+}
+BENCHMARK(BM_Open100MBNoWrap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_Save100MB(benchmark::State &state)
 {
     World &w = world();

@@ -676,6 +676,7 @@ bool MainWindow::saveDocument(EditorDocument *doc, const QString &path)
     }
     const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     FlagGuard g(m_ctx.programmaticChange);
+    doc->buffer().markSaved();
     doc->setCaption(full);
     const int tab = tabOfSlot(doc->slot());
     if (tab >= 0)

@@ -31,8 +31,10 @@ EditorDocument::EditorDocument(AppContext &ctx, int slot, QWidget *parent)
     m_editor->installEventFilter(this);
     setFormat(m_format);
 
-    connect(m_editor, &QsciScintilla::textChanged, this, [this] {
-        if (!m_ctx.programmaticChange)
+    // The editor reports leaving its save point on the first change after a
+    // load or save (and again after an undo back to it and a new change).
+    connect(m_editor, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+        if (modified && !m_ctx.programmaticChange)
             emit userModified(this);
     });
 
@@ -65,7 +67,8 @@ void EditorDocument::applyEditorFont()
 
 void EditorDocument::applyWrapMode()
 {
-    m_editor->setWrapMode(m_ctx.config.NoWordWrap ? QsciScintilla::WrapNone : QsciScintilla::WrapWord);
+    const bool wrap = !m_ctx.config.NoWordWrap && m_buffer.length() <= LargeDocumentBytes;
+    m_editor->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
 }
 
 void EditorDocument::loadInitialText()
@@ -95,7 +98,10 @@ void EditorDocument::loadText(const QByteArray &utf8, const TextFormat &format)
 {
     FlagGuard g(m_ctx.programmaticChange);
     setFormat(format);
+    if (utf8.size() > LargeDocumentBytes)
+        m_editor->setWrapMode(QsciScintilla::WrapNone); // before the text goes in
     m_buffer.load(utf8.constData(), utf8.size());
+    applyWrapMode();
 }
 
 void EditorDocument::closeEvent(QCloseEvent *e)

@@ -45,6 +45,9 @@ public:
 
     static QString defaultPage();
     static constexpr int DefaultPageCaret = 65;
+    // Documents above this size are shown without word wrap: wrapping
+    // lays out every line of the document.
+    static constexpr qint64 LargeDocumentBytes = 16 << 20;
 
 signals:
     // The user changed the text (not the program, see ProgrammaticChange).

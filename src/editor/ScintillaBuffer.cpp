@@ -4,6 +4,20 @@
 
 using SB = QsciScintillaBase;
 
+ScintillaBuffer::ScintillaBuffer(QsciScintilla *editor)
+    : m_ed(editor)
+{
+    // No document modification is reported as SCN_MODIFIED: QScintilla hands
+    // every reported insertion to its accessibility bridge, which turns the
+    // inserted text into a QString and counts the characters in front of it
+    // (seconds for one change in a 100 MB document). Changes are tracked
+    // through the save point instead (QsciScintilla::modificationChanged),
+    // and textChanged() is not emitted.
+    m_ed->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
+}
+
+void ScintillaBuffer::markSaved() { m_ed->SendScintilla(SB::SCI_SETSAVEPOINT); }
+
 EditorBuffer::Pos ScintillaBuffer::length() const { return m_ed->SendScintilla(SB::SCI_GETLENGTH); }
 
 QByteArray ScintillaBuffer::utf8(Pos from, Pos to) const
@@ -58,7 +72,10 @@ void ScintillaBuffer::load(const char *utf8, qsizetype len)
 {
     m_ed->SendScintilla(SB::SCI_SETUNDOCOLLECTION, 0UL);
     m_ed->SendScintilla(SB::SCI_CLEARALL);
-    m_ed->SendScintilla(SB::SCI_ALLOCATE, static_cast<unsigned long>(len + 1));
+    // Leave room behind the text so the first edits do not reallocate (and
+    // zero-fill) the whole buffer.
+    const qsizetype slack = qMin<qsizetype>(len / 8, 64 << 20) + (64 << 10);
+    m_ed->SendScintilla(SB::SCI_ALLOCATE, static_cast<unsigned long>(len + slack));
     if (len > 0)
         m_ed->SendScintilla(SB::SCI_APPENDTEXT, static_cast<uintptr_t>(len), utf8);
     m_ed->SendScintilla(SB::SCI_SETUNDOCOLLECTION, 1UL);

@@ -10,7 +10,7 @@ class QsciScintilla;
 // texts of any size pass whole.
 class ScintillaBuffer : public EditorBuffer {
 public:
-    explicit ScintillaBuffer(QsciScintilla *editor) : m_ed(editor) {}
+    explicit ScintillaBuffer(QsciScintilla *editor);
 
     Pos length() const override;
     QByteArray utf8(Pos from, Pos to) const override;
@@ -31,6 +31,9 @@ public:
     // the next change.
     const char *rawText(qsizetype *len) const;
     void setLineEnd(TextFormat::LineEnd eol);
+    // Marks the current text as saved; the next change reports the editor
+    // as modified again (QsciScintilla::modificationChanged).
+    void markSaved();
 
     QsciScintilla *editor() const { return m_ed; }
 

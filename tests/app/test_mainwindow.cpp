@@ -184,7 +184,9 @@ TEST_F(MainWindowTest, OpenSaveRoundTripKeepsEncodingAndLineEnds)
 
     d->buffer().setCaret(d->buffer().length());
     type(d, QString::fromUtf8("\u00fc"));
+    EXPECT_TRUE(env.ctx->slotTable[d->slot()].dirty); // a change after a save counts again
     EXPECT_TRUE(win->save(d));
+    EXPECT_FALSE(env.ctx->slotTable[d->slot()].dirty);
     EXPECT_EQ(TestEnv::readFile(p), cp1252 + "\xFC\n");
 }
 
