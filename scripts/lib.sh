@@ -9,7 +9,9 @@ BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6svg6 libqscintilla2-qt6-dev libgl1-mesa-dev
   libgtest-dev libbenchmark-dev
+  qt6-webengine-dev
   breeze-icon-theme fonts-dejavu-core
+  python3 python3-html5lib
 )
 
 as_root() {
