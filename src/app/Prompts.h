@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -62,4 +63,32 @@ public:
     std::optional<QColor> colour(const QColor &initial, const QString &title) override;
     std::optional<QFont> font(const QFont &initial) override;
     PrintResult print(QPrinter &printer, bool selection, QString *error) override;
+};
+
+// Shows nothing: questions answer No, dialogs are cancelled, messages go to
+// the optional sink (for command-line jobs and benchmarks).
+class SilentPrompts : public Prompts {
+public:
+    explicit SilentPrompts(std::function<void(const QString &)> sink = {}) : m_sink(std::move(sink)) {}
+    void message(const QString &text, const QString &, Icon) override
+    {
+        if (m_sink)
+            m_sink(text);
+    }
+    Answer question(const QString &text, const QString &, Buttons, Icon) override
+    {
+        if (m_sink)
+            m_sink(text);
+        return Answer::No;
+    }
+    std::optional<QString> openFile(const FileRequest &) override { return std::nullopt; }
+    std::optional<QStringList> openFiles(const FileRequest &) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileRequest &) override { return std::nullopt; }
+    std::optional<QString> directory(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QColor> colour(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> font(const QFont &) override { return std::nullopt; }
+    PrintResult print(QPrinter &, bool, QString *) override { return PrintResult::Cancelled; }
+
+private:
+    std::function<void(const QString &)> m_sink;
 };

@@ -1,6 +1,7 @@
 #include "editor/LinkDialogs.h"
 
 #include "app/AppContext.h"
+#include "app/DialogButtons.h"
 #include "app/PathHelpers.h"
 #include "app/SplashWindow.h"
 
@@ -82,21 +83,8 @@ InsertTagDialog::InsertTagDialog(AppContext &ctx, BufferSource buffer, QWidget *
     m_name->setObjectName(QStringLiteral("tag_name"));
     m_name->setMinimumWidth(260);
     lay->addWidget(m_name);
-    auto *box = new QDialogButtonBox(this);
-    QPushButton *ok = button(this, QStringLiteral("Command1"), QStringLiteral("OK"));
-    QPushButton *help = button(this, QStringLiteral("Command2"), QStringLiteral("Help"));
-    QPushButton *cancel = button(this, QStringLiteral("Command3"), QStringLiteral("Cancel"));
-    ok->setDefault(true);
-    box->addButton(ok, QDialogButtonBox::AcceptRole);
-    box->addButton(help, QDialogButtonBox::HelpRole);
-    box->addButton(cancel, QDialogButtonBox::RejectRole);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (m_ctx.showHelp)
-            m_ctx.showHelp(47);
-    });
-    lay->addWidget(box);
+    addDialogButtons(this, lay, m_ctx, 47, QStringLiteral("Command1"), QStringLiteral("Command2"),
+                     QStringLiteral("Command3"));
     lay->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -132,21 +120,8 @@ TagJumpDialog::TagJumpDialog(AppContext &ctx, BufferSource buffer, QWidget *pare
     m_list->setObjectName(QStringLiteral("tag_list"));
     m_list->setMinimumSize(300, 160);
     lay->addWidget(m_list);
-    auto *box = new QDialogButtonBox(this);
-    QPushButton *ok = button(this, QStringLiteral("Command3"), QStringLiteral("OK"));
-    QPushButton *help = button(this, QStringLiteral("Command2"), QStringLiteral("Help"));
-    QPushButton *cancel = button(this, QStringLiteral("Command1"), QStringLiteral("Cancel"));
-    ok->setDefault(true);
-    box->addButton(ok, QDialogButtonBox::AcceptRole);
-    box->addButton(help, QDialogButtonBox::HelpRole);
-    box->addButton(cancel, QDialogButtonBox::RejectRole);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (m_ctx.showHelp)
-            m_ctx.showHelp(47);
-    });
-    lay->addWidget(box);
+    addDialogButtons(this, lay, m_ctx, 47, QStringLiteral("Command3"), QStringLiteral("Command2"),
+                     QStringLiteral("Command1"));
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { m_goto->setText(it->text()); });
     if (EditorBuffer *b = m_buffer())
         m_list->addItems(anchorList(*b));

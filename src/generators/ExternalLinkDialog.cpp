@@ -1,6 +1,7 @@
 #include "generators/ExternalLinkDialog.h"
 
 #include "app/AppContext.h"
+#include "app/DialogButtons.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 
@@ -75,24 +76,8 @@ ExternalLinkDialog::ExternalLinkDialog(AppContext &ctx, QWidget *parent)
     ql->addRow(QStringLiteral("URL"), m_url);
     lay->addWidget(quick);
 
-    auto *box = new QDialogButtonBox(this);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Command2"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Command1"));
-    auto *help = new QPushButton(QStringLiteral("Help"), this);
-    help->setObjectName(QStringLiteral("Command3"));
-    box->addButton(ok, QDialogButtonBox::AcceptRole);
-    box->addButton(cancel, QDialogButtonBox::RejectRole);
-    box->addButton(help, QDialogButtonBox::HelpRole);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (m_ctx.showHelp)
-            m_ctx.showHelp(47);
-    });
-    lay->addWidget(box);
+    addDialogButtons(this, lay, m_ctx, 47, QStringLiteral("Command2"), QStringLiteral("Command3"),
+                     QStringLiteral("Command1"));
 
     // Opening: HTTP, every field empty, the address assembled and selected.
     m_types[0]->setChecked(true);
