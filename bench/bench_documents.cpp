@@ -2,8 +2,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_documents
 //
-// The peak_rss_MB counter is the process's peak resident memory after the
-// open, including the 100 MB file generated for the run.
+// The peak_added_MB counter is the resident memory an open adds at its
+// peak (VmHWM reset before each open), including the mapped file's pages.
 #include "app/AppContext.h"
 #include "app/MainWindow.h"
 #include "editor/DocumentFile.h"
@@ -56,11 +56,23 @@ World &world()
     return w;
 }
 
+// Peak resident memory since the last resetPeakRss(), in MB (VmHWM).
 long peakRssMb()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+
+void resetPeakRss()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 void closeAllButFirst()
@@ -72,41 +84,34 @@ void closeAllButFirst()
             qobject_cast<QMdiSubWindow *>(d->parentWidget())->close();
         }
     QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void BM_Open100MB(benchmark::State &state)
 {
     World &w = world();
+    closeAllButFirst();
+    resetPeakRss();
+    const long base = peakRssMb();
+    long peak = 0;
     for (auto _ : state) {
         EditorDocument *d = w.win->openDocument(w.file);
         QApplication::processEvents(); // first paint
         benchmark::DoNotOptimize(d);
         state.PauseTiming();
+        peak = std::max(peak, peakRssMb() - base);
         closeAllButFirst();
+        resetPeakRss();
         state.ResumeTiming();
     }
     state.counters["file_MB"] = double(w.size) / (1 << 20);
-    state.counters["peak_rss_MB"] = double(peakRssMb());
+    // Memory the open added at its peak, over what the process held before.
+    state.counters["peak_added_MB"] = double(peak);
     state.SetBytesProcessed(state.iterations() * w.size);
 }
 BENCHMARK(BM_Open100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Open100MBNoWrap(benchmark::State &state)
-{
-    World &w = world();
-    w.ctx->config.NoWordWrap = true;
-    for (auto _ : state) {
-        EditorDocument *d = w.win->openDocument(w.file);
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(d);
-        state.PauseTiming();
-        closeAllButFirst();
-        state.ResumeTiming();
-    }
-    w.ctx->config.NoWordWrap = false;
-    state.counters["peak_rss_MB"] = double(peakRssMb());
-}
-BENCHMARK(BM_Open100MBNoWrap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 
 void BM_Save100MB(benchmark::State &state)
 {
