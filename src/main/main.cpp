@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "main/Subsystems.h"
+#include "project/PublishCommand.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -11,6 +12,12 @@
 
 int main(int argc, char *argv[])
 {
+    // pexora --publish DOCUMENT --place DIR [--name NAME]: publishing for
+    // scripts, without a display.
+    if (wantsPublishCommand(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return runPublishCommand(QCoreApplication::arguments());
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pexora"));
     QApplication::setOrganizationName(QStringLiteral("Pexora"));

@@ -1,0 +1,124 @@
+// Speed of the reference scanner and of publishing.
+//
+//   build/bench/bench_project
+//
+// BM_ReferenceScanFile50MB: ReferenceScan of a 50 MB document (read the
+//   file, scan it, sort every value into the lists). Target: under 0.5 s.
+// BM_PublishVsCopy: collecting and publishing a generated site of 2,000
+//   documents in 20 folders and 2,000 images (about 200 MB), and `cp -r` of
+//   the same folder, timed alternately in the same run. The reported time is
+//   publishing's; counter cp_s is cp -r's and ratio = publish / cp.
+//   Target: ratio <= 1.5.
+#include "SiteGenerator.h"
+#include "project/ReferenceScan.h"
+#include "project/SiteLists.h"
+#include "project/SitePublisher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_ReferenceScanFile50MB(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/big.html");
+    const QByteArray text = SiteGenerator::bigDocument(50 << 20);
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+    qsizetype entries = 0;
+    for (auto _ : state) {
+        SiteLists lists;
+        scanFile(path, lists, {});
+        entries = lists.size(SiteLists::Documents) + lists.size(SiteLists::Images) + lists.size(SiteLists::Others);
+        benchmark::DoNotOptimize(entries);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    state.counters["entries"] = double(entries);
+}
+BENCHMARK(BM_ReferenceScanFile50MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ReferenceScanOnly50MB(benchmark::State &state)
+{
+    const QByteArray text = SiteGenerator::bigDocument(50 << 20);
+    for (auto _ : state) {
+        qsizetype n = 0;
+        ReferenceScan::scan(text.constData(), text.size(), [&](const ReferenceScan::Value &) { ++n; });
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_ReferenceScanOnly50MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void removeTree(const QString &p) { QDir(p).removeRecursively(); }
+
+void BM_PublishVsCopy(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString src = dir.path() + QStringLiteral("/src");
+    const QString index = SiteGenerator::make(src);
+    const QString out = dir.path() + QStringLiteral("/out");
+    QDir().mkpath(out);
+    double publishTotal = 0, cpTotal = 0;
+    int failures = 0;
+    int warnings = 0;
+    int published = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QString site = out + QStringLiteral("/pub");
+        const QString copy = out + QStringLiteral("/cp");
+        state.PauseTiming();
+        removeTree(site);
+        removeTree(copy);
+        state.ResumeTiming();
+        // Alternate which goes first so neither always meets a warmer cache.
+        double pub = 0, cp = 0;
+        for (int which = 0; which < 2; ++which) {
+            QElapsedTimer t;
+            if ((which + round) % 2 == 0) {
+                t.start();
+                SiteLists lists;
+                collectSite(index, lists, [&](const QString &) { ++failures; });
+                SitePublisher p;
+                p.onMessage = [&](const QString &, bool f) { (f ? failures : warnings) += 1; };
+                p.publish(lists, out, QStringLiteral("pub"), dir.path());
+                pub = t.nsecsElapsed() / 1e9;
+                published = int(QDir(site).entryList(QDir::Files).size());
+            } else {
+                t.start();
+                QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), src, copy});
+                cp = t.nsecsElapsed() / 1e9;
+            }
+        }
+        state.SetIterationTime(pub);
+        publishTotal += pub;
+        cpTotal += cp;
+        ++round;
+    }
+    state.counters["cp_s"] = cpTotal / round;
+    state.counters["publish_s"] = publishTotal / round;
+    state.counters["ratio"] = publishTotal / cpTotal;
+    state.counters["failures"] = failures;
+    state.counters["warnings"] = warnings;
+    state.counters["files"] = published;
+}
+BENCHMARK(BM_PublishVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// Copying files into the site folder. Both operations write a temporary
+// file beside the target and rename it over the target at the end, so a
+// failure never leaves a half-written target, and the target takes the
+// source's permission bits.
+namespace FileCopy {
+
+// Copies the bytes of source to target, replacing target. progress(bytes)
+// is called now and then while large files are copied.
+bool copy(const QString &source, const QString &target, QString *error = nullptr,
+          const std::function<void(qint64)> &progress = {});
+
+// Writes bytes to target, replacing it, with the given permission bits
+// (those of the file it was made from).
+bool write(const QString &target, const QByteArray &bytes, uint mode = 0644, QString *error = nullptr);
+
+} // namespace FileCopy

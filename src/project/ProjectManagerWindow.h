@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+class AppContext;
+class MainWindow;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The Project Manager (project_manager): edits one project file, the
+// CurrentProject, and loads its documents. Every opening starts with "No
+// current project" and an empty list.
+class ProjectManagerWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProjectManagerWindow(MainWindow &main);
+
+    static const QString &noProject();
+    QString currentProject() const;
+    QStringList files() const;
+
+    void newProject();
+    void editProject();
+    void saveProject();
+    void addFile();
+    void removeFile();
+    void loadProject();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void setCurrent(const QString &path);
+    std::optional<QString> ask(bool save, const QString &fileName, const QString &filter, const QString &title);
+
+    MainWindow &m_main;
+    AppContext &m_ctx;
+    QLabel *m_current;
+    QListWidget *m_list;
+    QObject *m_dialog; // project_dialog: remembers the filter used last
+    bool m_centred = false;
+};
+
+// Opens the Project Manager, or brings the open one to the front.
+ProjectManagerWindow *showProjectManager(MainWindow &main);

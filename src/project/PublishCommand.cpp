@@ -1,0 +1,69 @@
+#include "project/PublishCommand.h"
+
+#include "project/SiteLists.h"
+#include "project/SitePublisher.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstring>
+
+bool wantsPublishCommand(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--publish") == 0 || std::strncmp(argv[i], "--publish=", 10) == 0)
+            return true;
+    return false;
+}
+
+int runPublishCommand(const QStringList &args)
+{
+    QTextStream err(stderr);
+    return runPublishCommand(args, err);
+}
+
+int runPublishCommand(const QStringList &args, QTextStream &err)
+{
+    QCommandLineParser cl;
+    const QCommandLineOption publish(QStringLiteral("publish"), QStringLiteral("The document to publish."),
+                                     QStringLiteral("DOCUMENT"));
+    const QCommandLineOption place(QStringLiteral("place"), QStringLiteral("The folder in which the site is created."),
+                                   QStringLiteral("DIR"));
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("The name of the site's folder."),
+                                  QStringLiteral("NAME"));
+    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("The program folder (AppDir)."),
+                                  QStringLiteral("DIR"));
+    cl.addOptions({publish, place, name, home});
+    const QString usage =
+        QStringLiteral("Usage: pexora --publish DOCUMENT --place DIR [--name NAME] [--home APPDIR]");
+    if (!cl.parse(args)) {
+        err << cl.errorText() << '\n' << usage << '\n';
+        err.flush();
+        return 2;
+    }
+    if (!cl.isSet(publish) || cl.value(publish).isEmpty() || !cl.isSet(place)) {
+        err << usage << '\n';
+        err.flush();
+        return 2;
+    }
+    QString appDir = cl.value(home);
+    if (appDir.isEmpty() && QCoreApplication::instance())
+        appDir = QCoreApplication::applicationDirPath();
+
+    int failures = 0;
+    auto say = [&](const QString &text) {
+        err << text << '\n';
+        err.flush();
+    };
+    SiteLists lists;
+    collectSite(QFileInfo(cl.value(publish)).absoluteFilePath(), lists, [&](const QString &text) {
+        ++failures;
+        say(text);
+    });
+    SitePublisher publisher;
+    publisher.onMessage = [&](const QString &text, bool) { say(text); };
+    const SitePublisher::Result r = publisher.publish(lists, cl.value(place), cl.value(name), appDir);
+    failures += r.failures;
+    return failures > 0 || r.stopped ? 1 : 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "project/SiteLists.h"
+#include "project/SitePublisher.h"
+
+#include <QWidget>
+
+class AppContext;
+class MainWindow;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class ProcessingWaitWindow;
+
+// The publishing window (publish_final): the three lists that collecting
+// filled, the Place and Name of the site, and OK to publish.
+class PublishFinalWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PublishFinalWindow(MainWindow &main);
+
+    SiteLists &lists() { return m_lists; }
+    // Shows the model's lists in the list boxes.
+    void refreshLists();
+
+    QString place() const;
+    QString name() const;
+    // Leaving the Place field: a folder gets its closing separator.
+    void leavePlace();
+    // The open-folder button: DirectoryPicker into Place.
+    void pickPlace();
+    void addFile(SiteLists::Kind kind);
+    void removeSelected(SiteLists::Kind kind);
+    // OK. Returns the publisher's result.
+    SitePublisher::Result publish();
+
+    static constexpr int HelpContext = 81;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    QListWidget *listBox(SiteLists::Kind k) const { return m_boxes[k]; }
+
+    MainWindow &m_main;
+    AppContext &m_ctx;
+    SiteLists m_lists;
+    QListWidget *m_boxes[SiteLists::KindCount] = {};
+    QPushButton *m_remove[SiteLists::KindCount] = {};
+    QLineEdit *m_place;
+    QLineEdit *m_name;
+    bool m_busy = false;
+    bool m_centred = false;
+};
+
+// The wait window of the program, created on first use.
+ProcessingWaitWindow *processingWait(MainWindow &main);
+
+// "Create Final Web Site...": collects the active document and everything
+// it reaches into the publishing window's lists (appending when the window
+// is still open) and shows the window.
+PublishFinalWindow *createFinalWebSite(MainWindow &main);

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QFile;
+
+// A reference split into the file it names and what follows the file
+// ("#anchor" or "?query"), which is no part of the file.
+struct ReferenceParts {
+    QString file;
+    QString suffix;
+};
+
+namespace SiteReference {
+
+// Splits at the first '#' or '?'.
+ReferenceParts split(const QString &reference);
+// A web address: a scheme of two or more characters ("http:", "https:",
+// "ftp:", "mailto:", "javascript:" ...) other than "file:", or "//host".
+// Web addresses are never opened, copied or rewritten.
+bool isWebAddress(const QString &reference);
+// The absolute, cleaned path a file reference resolves to: "file:"
+// references through FileReference::toPath, relative ones against baseDir
+// (the folder of the document in which they stand). Backslashes count as
+// folder separators. Empty for an empty reference.
+QString resolve(const QString &file, const QString &baseDir);
+// The file name without any folder, whichever separator the text uses.
+QString bareName(const QString &reference);
+
+} // namespace SiteReference
+
+// One entry of the publishing lists: the reference as written (without any
+// "#..." or "?..." suffix) and the absolute path it resolves to.
+struct SiteEntry {
+    QString text;
+    QString path;
+    bool operator==(const SiteEntry &) const = default;
+};
+
+// The three lists of the publishing window: documents, images and other
+// files, with the rules that sort a reference value into them.
+class SiteLists {
+public:
+    enum Kind { Documents = 0, Images = 1, Others = 2 };
+    static constexpr int KindCount = 3;
+
+    const QList<SiteEntry> &list(Kind k) const { return m_lists[k]; }
+    qsizetype size(Kind k) const { return m_lists[k].size(); }
+    bool isEmpty() const;
+
+    // Appends unconditionally (the active document, the "Add" buttons).
+    void append(Kind k, const SiteEntry &e);
+    void removeAt(Kind k, qsizetype index);
+    void clear();
+
+    // Which list a file reference belongs to by its ending (letter case
+    // ignored): "HTM"/"HTML" documents, "GIF"/"JPG" images, else others.
+    static Kind kindOf(const QString &file);
+
+    // Whether the value is already listed:
+    //  documents: an entry whose part after its last "/" equals the value's,
+    //    or whose part after its last "\" equals the value's, or that equals
+    //    the value's file path ("file:" references);
+    //  images and other files: an entry that equals the value or its file
+    //    path.
+    // Comparisons ignore letter case.
+    bool isListed(Kind k, const QString &file) const;
+
+    // Sorts one reference value met in a document of folder baseDir:
+    // drops the "#..." / "?..." suffix, leaves out web addresses and empty
+    // values, and appends the file part to its list unless it is already
+    // listed. Returns the list it was appended to, or -1.
+    int sort(const QString &value, const QString &baseDir);
+
+private:
+    void index(Kind k, const SiteEntry &e);
+    void reindex(Kind k);
+
+    QList<SiteEntry> m_lists[KindCount];
+    // Upper-case keys of the entries for the "already listed" rules.
+    QSet<QString> m_full[KindCount];
+    QSet<QString> m_afterSlash;
+    QSet<QString> m_afterBackslash;
+};
+
+// Reads a file for scanning or rewriting: its bytes and whether they are
+// UTF-8 (else Windows-1252).
+struct SourceText {
+    std::shared_ptr<QFile> file; // keeps mapped bytes alive
+    QByteArray bytes;
+    bool utf8 = true;
+    uint mode = 0644; // permission bits of the file
+    QString decode(qsizetype start, qsizetype length) const;
+    QByteArray encode(const QString &text, bool *ok) const;
+};
+bool readSource(const QString &path, SourceText *out, QString *error = nullptr);
+
+// ReferenceScan: scans one file and sorts every reference value into the
+// lists. Relative values resolve against the file's own folder. A file that
+// cannot be read reports "Can't open file: " + path and changes nothing.
+bool scanFile(const QString &path, SiteLists &lists, const std::function<void(const QString &)> &message);
+
+// Collecting: appends the document, then scans it and every document entry
+// after it, including the ones that the scans append, each file once.
+// current(entryText) is called before each scan.
+void collectSite(const QString &documentPath, SiteLists &lists, const std::function<void(const QString &)> &message,
+                 const std::function<void(const QString &)> &current = {});

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "project/SiteLists.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The applet marks: set while the documents are rewritten, read at the end
+// to copy the applets' class files into the site.
+namespace AppletMarks {
+enum : unsigned {
+    // A CODEBASE value ending in the applet's folder name: class files go
+    // into the site's "classes" folder.
+    AnimFolder = 1u << 0,
+    Scroll1Folder = 1u << 1,
+    TextRippleFolder = 1u << 2,
+    SpriteSwarmFolder = 1u << 3,
+    BlinkBarsFolder = 1u << 4,
+    BlinkBullFolder = 1u << 5,
+    BlinkLineFolder = 1u << 6,
+    // A CODE value ending in the applet's class file: class files go beside
+    // the documents.
+    AnimatorClass = 1u << 7,
+    Scroll1Class = 1u << 8,
+    TextRippleClass = 1u << 9,
+    SpriteSwarmClass = 1u << 10,
+    BlinkBarsClass = 1u << 11,
+    BlinkBullClass = 1u << 12,
+    BlinkLineClass = 1u << 13,
+};
+// The class files of one mark, as named in the applet class store.
+QStringList classFiles(unsigned mark);
+} // namespace AppletMarks
+
+// How the references of the copied documents are rewritten: every local
+// reference value that resolves to a published file becomes that file's
+// name in the site (plus the reference's "#..." / "?..." suffix).
+struct RewriteMap {
+    QHash<QString, QString> byPath; // absolute source path -> name in the site
+    // Upper-case bare name -> name in the site, per list: a reference that
+    // the lists passed over as already listed under the same name.
+    QHash<QString, QString> byName[SiteLists::KindCount];
+};
+
+struct RewriteResult {
+    QByteArray text;
+    bool changed = false;
+    unsigned marks = 0;
+    // Existing files that share a published name without being published.
+    QStringList leftOut;
+};
+
+// Rewrites the reference values of one document (bytes in its own encoding,
+// everything else kept byte for byte). baseDir is the folder of the source
+// document, against which its relative references resolve.
+RewriteResult rewriteReferences(const SourceText &src, const QString &baseDir, const RewriteMap &map);
+
+// Publishing: copies the files of the lists into SiteFolder = Place + Name,
+// rewriting the references of the documents, and adds the class files of
+// the applets used from AppDir's "java" folder.
+class SitePublisher {
+public:
+    // A message of the job; failure is false for warnings.
+    std::function<void(const QString &text, bool failure)> onMessage;
+    // Called before each file: files done, files in all, the file's entry.
+    std::function<void(qint64 done, qint64 total, const QString &current)> onProgress;
+    // Called now and then while a large file is copied.
+    std::function<void()> onBusy;
+
+    struct Result {
+        bool stopped = false; // nothing (more) was written: bad Place, folder, or a source in the way
+        int failures = 0;
+        int warnings = 0;
+        unsigned marks = 0;
+        QString siteFolder;
+    };
+
+    Result publish(const SiteLists &lists, const QString &place, const QString &name, const QString &appDir);
+
+    // The site folder for a Place and a Name.
+    static QString siteFolder(const QString &place, const QString &name);
+};
