@@ -2,8 +2,12 @@
 
 #include "app/MainWindow.h"
 #include "generators/ExternalLinkDialog.h"
+#include "project/ProjectInstall.h"
+#include "table/InstallTable.h"
 
 void installSubsystems(MainWindow &main)
 {
     installGenerators(main);
+    installProjects(main);
+    installTableDesigner(main);
 }
