@@ -8,10 +8,9 @@ TestEnv::TestEnv()
     auto p = std::make_unique<ScriptedPrompts>();
     prompts = p.get();
     ctx = std::make_unique<AppContext>(home.path(), std::move(p), home.path() + QStringLiteral("/settings.ini"));
-    // Help pages, when the build has copied them, for the help tests.
-    const QByteArray data = qgetenv("PEXORA_DATA_DIR");
-    if (!data.isEmpty()) {
-        const QDir src(QString::fromLocal8Bit(data) + QStringLiteral("/help"));
+    // Help pages from the build's program folder, for the help tests.
+    {
+        const QDir src(QStringLiteral(PEXORA_OUTPUT_DIR "/help"));
         QDir().mkpath(home.path() + QStringLiteral("/help"));
         for (const QString &f : src.entryList(QDir::Files))
             QFile::copy(src.filePath(f), home.path() + QStringLiteral("/help/") + f);
