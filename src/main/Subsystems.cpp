@@ -1,13 +1,19 @@
 #include "main/Subsystems.h"
 
+#include "analysis/AnalysisWindows.h"
 #include "app/MainWindow.h"
+#include "editing/EditingInstall.h"
 #include "generators/ExternalLinkDialog.h"
 #include "project/ProjectInstall.h"
 #include "table/InstallTable.h"
+#include "wizard/InstallWizardPlayer.h"
 
 void installSubsystems(MainWindow &main)
 {
+    installAnalysis(main);
+    installEditing(main);
     installGenerators(main);
     installProjects(main);
     installTableDesigner(main);
+    installWizardPlayer(main);
 }
