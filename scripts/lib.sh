@@ -36,7 +36,11 @@ ensure_packages() {
 
 build() {
   ensure_packages "${BUILD_PACKAGES[@]}"
-  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  # Configure every time (a second or two): subsystem folders are found by
+  # globbing, so a new folder needs a fresh configure.
+  if [ -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" >/dev/null
+  else
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
   cmake --build "$BUILD_DIR" -j"$(nproc)"
