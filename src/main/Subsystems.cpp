@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "editing/EditingInstall.h"
 #include "generators/ExternalLinkDialog.h"
+#include "preview/PreviewInstall.h"
 #include "project/ProjectInstall.h"
 #include "table/InstallTable.h"
 #include "wizard/InstallWizardPlayer.h"
@@ -13,6 +14,7 @@ void installSubsystems(MainWindow &main)
     installAnalysis(main);
     installEditing(main);
     installGenerators(main);
+    installPreview(main);
     installProjects(main);
     installTableDesigner(main);
     installWizardPlayer(main);

@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QTimer>
+#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +19,10 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         return runPublishCommand(QCoreApplication::arguments());
     }
+    // Chromium (the built-in preview) cannot sandbox its renderers when run
+    // as root and then shows nothing; as root, run it without the sandbox.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pexora"));
     QApplication::setOrganizationName(QStringLiteral("Pexora"));
