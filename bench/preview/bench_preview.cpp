@@ -27,18 +27,6 @@
 
 namespace {
 
-class SilentPrompts : public Prompts {
-public:
-    void message(const QString &, const QString &, Icon) override {}
-    Answer question(const QString &, const QString &, Buttons, Icon) override { return Answer::No; }
-    std::optional<QString> openFile(const FileRequest &) override { return {}; }
-    std::optional<QStringList> openFiles(const FileRequest &) override { return {}; }
-    std::optional<QString> saveFile(const FileRequest &) override { return {}; }
-    std::optional<QString> directory(const QString &, const QString &) override { return {}; }
-    std::optional<QColor> colour(const QColor &, const QString &) override { return {}; }
-    std::optional<QFont> font(const QFont &) override { return {}; }
-    PrintResult print(QPrinter &, bool, QString *) override { return PrintResult::Cancelled; }
-};
 
 // Ordinary page text of about `size` bytes: headings, paragraphs with
 // inline tags and links, lists and small tables.

@@ -30,18 +30,6 @@
 
 namespace {
 
-class NoPrompts : public Prompts {
-public:
-    void message(const QString &, const QString &, Icon) override {}
-    Answer question(const QString &, const QString &, Buttons, Icon) override { return Answer::No; }
-    std::optional<QString> openFile(const FileRequest &) override { return {}; }
-    std::optional<QStringList> openFiles(const FileRequest &) override { return {}; }
-    std::optional<QString> saveFile(const FileRequest &) override { return {}; }
-    std::optional<QString> directory(const QString &, const QString &) override { return {}; }
-    std::optional<QColor> colour(const QColor &, const QString &) override { return {}; }
-    std::optional<QFont> font(const QFont &) override { return {}; }
-    PrintResult print(QPrinter &, bool, QString *) override { return PrintResult::Cancelled; }
-};
 
 const char kPage[] =
     "<HTML>\r\n<HEAD>\r\n<TITLE>Our Club</TITLE>\r\n</HEAD>\r\n<BODY BGCOLOR=\"#FFFFF0\">\r\n"
@@ -79,7 +67,7 @@ int main(int argc, char **argv)
     f.write(kPage);
     f.close();
 
-    AppContext ctx(home.path(), std::make_unique<NoPrompts>(), home.filePath(QStringLiteral("s.ini")));
+    AppContext ctx(home.path(), std::make_unique<SilentPrompts>(), home.filePath(QStringLiteral("s.ini")));
     MainWindow main(ctx);
     installPreview(main);
     main.firstLoad();
