@@ -4,7 +4,7 @@
 //
 // The peak_added_MB counter is the resident memory an open adds at its
 // peak (VmHWM reset before each open), including the mapped file's pages.
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "app/MainWindow.h"
 #include "editor/DocumentFile.h"
 #include "editor/EditorDocument.h"

@@ -6,7 +6,7 @@
 // Targets: a colour pass over 100 MB under 1 s; Replace All with 200,000
 // matches in 20 MB under 1 s; Remove HTML Tags on 100 MB under 1 s. The
 // multiple-file replace is timed beside sed by compare_sed.sh.
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "app/MainWindow.h"
 #include "editing/ColourPass.h"
 #include "editing/FindCommands.h"

@@ -9,7 +9,7 @@
 // Each iteration types one character in the middle of the document first.
 // Counters: write_ms, the part spent writing the page; in_place, the share
 // of iterations the page was updated in place (1) rather than reloaded (0).
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "app/MainWindow.h"
 #include "editor/EditorDocument.h"
 #include "preview/PreviewBrowserWindow.h"

@@ -1,9 +1,9 @@
 #include "analysis/AnalysisWindows.h"
 
 #include "analysis/BrowserTags.h"
-#include "app/AppContext.h"
-#include "app/MainWindow.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "editor/DocumentHost.h"
+#include "widgets/WindowPlacement.h"
 #include "editor/EditorDocument.h"
 
 #include <QAction>
@@ -123,7 +123,7 @@ int ComplianceQuestion::ask(const QString &worksWith)
     return m_choice;
 }
 
-void runComplianceCheck(MainWindow &main)
+void runComplianceCheck(DocumentHost &main)
 {
     EditorDocument *doc = main.activeDocument();
     if (!doc)
@@ -132,21 +132,4 @@ void runComplianceCheck(MainWindow &main)
     const bool found = BrowserTags::check(doc->buffer(), [&](const QString &text) { return question.ask(text); });
     if (!found)
         main.context().prompts().message(BrowserTags::noTagsText(), QStringLiteral("Pexora"));
-}
-
-void installAnalysis(MainWindow &main)
-{
-    if (QAction *a = main.action(QStringLiteral("mnuTTagSummary"))) {
-        a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, &main, [&main] {
-            EditorDocument *doc = main.activeDocument();
-            auto *w = new TagSummaryWindow(doc ? &doc->buffer() : nullptr, &main);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            w->show();
-        });
-    }
-    if (QAction *a = main.action(QStringLiteral("mnuTComplianceCheck"))) {
-        a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, &main, [&main] { runComplianceCheck(main); });
-    }
 }

@@ -4,7 +4,7 @@
 
 class AppContext;
 class EditorBuffer;
-class MainWindow;
+class DocumentHost;
 class QLabel;
 
 // The tag summary window (compliance): three counts of browser-specific tags.
@@ -38,7 +38,5 @@ private:
 
 // Runs the compliance check on the active document of the main window,
 // asking with ComplianceQuestion, and reports when no listed tag was found.
-void runComplianceCheck(MainWindow &main);
+void runComplianceCheck(DocumentHost &main);
 
-// Enables and connects Tag Summary and Compliance Check.
-void installAnalysis(MainWindow &main);

@@ -1,7 +1,8 @@
 #include "app/AboutWindow.h"
 
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 #include "app/SplashWindow.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutWindow.h"
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "app/HelpWindow.h"
-#include "app/Icons.h"
-#include "app/RecentFiles.h"
+#include "widgets/Icons.h"
+#include "core/RecentFiles.h"
 #include "editor/DocumentFile.h"
 #include "editor/EditorDocument.h"
 
@@ -92,7 +92,7 @@ QString escapeAmpersands(QString s) { return s.replace(QLatin1Char('&'), QString
 } // namespace
 
 MainWindow::MainWindow(AppContext &ctx, QWidget *parent)
-    : QMainWindow(parent)
+    : DocumentHost(parent)
     , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmMDI"));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMainWindow>
+#include "editor/DocumentHost.h"
+
 #include <QPointer>
 #include <QStringList>
 
@@ -18,7 +19,7 @@ class QToolBar;
 // The main window (frmMDI): the document windows in an MDI area, the tool
 // area with both toolbars and the document tab strip, the menus, and the
 // document commands (new, open, save, close ...).
-class MainWindow : public QMainWindow {
+class MainWindow : public DocumentHost {
     Q_OBJECT
 public:
     explicit MainWindow(AppContext &ctx, QWidget *parent = nullptr);
@@ -28,22 +29,22 @@ public:
     // recent-file menus. Called once before the window is first shown.
     void firstLoad();
 
-    AppContext &context() { return m_ctx; }
-    EditorDocument *activeDocument() const;
+    AppContext &context() override { return m_ctx; }
+    EditorDocument *activeDocument() const override;
     EditorDocument *documentOfSlot(int slot) const;
-    QList<EditorDocument *> documents() const;
+    QList<EditorDocument *> documents() const override;
     QMdiArea *mdiArea() const { return m_mdi; }
     QTabBar *tabStrip() const { return m_tabs; }
     QWidget *toolArea() const { return m_toolArea; }
 
     // Document commands.
     EditorDocument *newDocument();
-    EditorDocument *openDocument(const QString &path);
+    EditorDocument *openDocument(const QString &path) override;
     void openDialog();
     void insertFile();
     bool save(EditorDocument *doc);
     bool saveAs(EditorDocument *doc);
-    bool saveDocument(EditorDocument *doc, const QString &path);
+    bool saveDocument(EditorDocument *doc, const QString &path) override;
     void print();
     void editingFont();
     void cut();
@@ -56,12 +57,12 @@ public:
     void showAbout();
     void showHelp(int context);
     // Adds a path to the recent-file list and refreshes the menus.
-    void addRecentFile(const QString &path);
+    void addRecentFile(const QString &path) override;
     void refreshRecentMenus();
     QStringList recentCaptions() const;
     // The menu entry or toolbar button with this objectName (nullptr if none).
     // Subsystems enable the entries of their windows and connect them.
-    QAction *action(const QString &name) const;
+    QAction *action(const QString &name) const override;
     // The editor's pop-up menu ("Edit").
     QMenu *popupMenu() const { return m_popup; }
     // Runs an editing-toolbar key on the active document (tag keys, url).
@@ -70,12 +71,6 @@ public:
     void showLinkChooser();
     // Triggers the action with this objectName (used by --show).
     bool triggerNamed(const QString &name);
-
-signals:
-    // Emitted after each key press in any document's editor.
-    void editorKeyPressed(EditorDocument *doc);
-    // The window has passed every close query and closed.
-    void closed();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -1,9 +1,9 @@
 // The tag commands of the main window: the Tags, Attributes, Style and
 // Information menus, the editor's pop-up menu, the editing toolbar's tag
 // keys, the keypads and the link chooser.
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "app/MainWindow.h"
-#include "app/SplashWindow.h"
+#include "widgets/WindowPlacement.h"
 #include "editor/EditorDocument.h"
 #include "editor/Keypads.h"
 #include "editor/LinkDialogs.h"

@@ -1,6 +1,7 @@
 #include "app/SplashWindow.h"
 
-#include "app/Icons.h"
+#include "widgets/Icons.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,16 +9,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-
-void centreOnScreen(QWidget *w)
-{
-    QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect g = s->geometry();
-    const QSize sz = w->frameGeometry().size().isValid() ? w->frameGeometry().size() : w->size();
-    w->move(g.x() + (g.width() - sz.width()) / 2, g.y() + (g.height() - sz.height()) / 2);
-}
 
 QVBoxLayout *addProgramBanner(QWidget *w)
 {

@@ -33,6 +33,3 @@ private:
 // start-up and About windows). Returns the layout holding them.
 class QVBoxLayout;
 QVBoxLayout *addProgramBanner(QWidget *w);
-
-// Centres a window on its screen.
-void centreOnScreen(QWidget *w);

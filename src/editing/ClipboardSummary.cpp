@@ -1,7 +1,7 @@
 #include "editing/ClipboardSummary.h"
 
-#include "app/AppContext.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "widgets/WindowPlacement.h"
 #include "editing/ClipSlots.h"
 #include "editor/EditorBuffer.h"
 

@@ -1,7 +1,7 @@
 #include "editing/EditingInstall.h"
 
-#include "app/AppContext.h"
-#include "app/ColourCodec.h"
+#include "core/AppContext.h"
+#include "core/ColourCodec.h"
 #include "app/MainWindow.h"
 #include "editing/ClipSlots.h"
 #include "editing/ClipboardSummary.h"
@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 
-EditingController::EditingController(MainWindow &main)
+EditingController::EditingController(DocumentHost &main)
     : QObject(&main)
     , m_main(main)
     , m_ctx(main.context())
@@ -35,7 +35,7 @@ EditingController::EditingController(MainWindow &main)
         m_colourTimer->setInterval(3000);
         connect(m_colourTimer, &QTimer::timeout, this, &EditingController::colourPass);
     }
-    connect(&main, &MainWindow::editorKeyPressed, this, [this] {
+    connect(&main, &DocumentHost::editorKeyPressed, this, [this] {
         if (m_ctx.config.ColouriseTags)
             restartColourTimer();
     });

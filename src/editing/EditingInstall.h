@@ -7,6 +7,7 @@ class AppContext;
 class ClipboardSummary;
 class EditorDocument;
 class FindDialog;
+class DocumentHost;
 class MainWindow;
 class MultiReplaceDialog;
 class ProgramOptionsDialog;
@@ -18,7 +19,7 @@ class QTimer;
 class EditingController : public QObject {
     Q_OBJECT
 public:
-    explicit EditingController(MainWindow &main);
+    explicit EditingController(DocumentHost &main);
     ~EditingController() override;
 
     // Search menu.
@@ -47,7 +48,7 @@ protected:
 private:
     EditorDocument *documentOf(QObject *o) const;
 
-    MainWindow &m_main;
+    DocumentHost &m_main;
     AppContext &m_ctx;
     QTimer *m_colourTimer = nullptr;
     QTimer *m_previewTimer = nullptr;

@@ -1,6 +1,6 @@
 #include "editing/FindCommands.h"
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 #include "editing/ReplaceEngine.h"
 #include "editing/TextSearch.h"
 #include "editor/EditorBuffer.h"

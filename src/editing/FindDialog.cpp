@@ -1,7 +1,7 @@
 #include "editing/FindDialog.h"
 
-#include "app/AppContext.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "widgets/WindowPlacement.h"
 #include "editing/FindCommands.h"
 #include "editing/SearchState.h"
 #include "editor/EditorBuffer.h"

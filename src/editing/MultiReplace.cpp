@@ -1,6 +1,6 @@
 #include "editing/MultiReplace.h"
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 #include "editing/ReplaceEngine.h"
 #include "editor/TextCodec.h"
 

@@ -1,7 +1,7 @@
 #include "editing/MultiReplaceDialog.h"
 
-#include "app/AppContext.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "widgets/WindowPlacement.h"
 #include "editing/MultiReplace.h"
 
 #include <QCheckBox>

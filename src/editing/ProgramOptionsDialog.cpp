@@ -1,9 +1,9 @@
 #include "editing/ProgramOptionsDialog.h"
 
-#include "app/AppContext.h"
-#include "app/ColourCodec.h"
-#include "app/PictureButton.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "core/ColourCodec.h"
+#include "widgets/PictureButton.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

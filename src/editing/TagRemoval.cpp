@@ -1,6 +1,6 @@
 #include "editing/TagRemoval.h"
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 #include "editor/EditorBuffer.h"
 #include "editor/ScintillaBuffer.h"
 

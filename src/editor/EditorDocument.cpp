@@ -1,6 +1,6 @@
 #include "editor/EditorDocument.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "editor/DocumentFile.h"
 
 #include <QAccessible>

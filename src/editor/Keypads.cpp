@@ -1,7 +1,7 @@
 #include "editor/Keypads.h"
 
-#include "app/AppContext.h"
-#include "app/Icons.h"
+#include "core/AppContext.h"
+#include "widgets/Icons.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #include "editor/LinkDialogs.h"
 
-#include "app/AppContext.h"
-#include "app/DialogButtons.h"
-#include "app/PathHelpers.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "widgets/DialogButtons.h"
+#include "core/PathHelpers.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "editor/TagCommands.h"
 
-#include "app/ConfigRecord.h"
+#include "core/ConfigRecord.h"
 
 #include <algorithm>
 

@@ -1,9 +1,8 @@
 #include "generators/ExternalLinkDialog.h"
 
-#include "app/AppContext.h"
-#include "app/DialogButtons.h"
-#include "app/MainWindow.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -144,15 +143,4 @@ void ExternalLinkDialog::reject()
 {
     m_ctx.linkResult.clear();
     QDialog::reject();
-}
-
-void installGenerators(MainWindow &main)
-{
-    AppContext &ctx = main.context();
-    ctx.showLinkDialog = [&ctx](QWidget *parent) {
-        ExternalLinkDialog d(ctx, parent);
-        d.show();
-        centreOnScreen(&d);
-        d.exec();
-    };
 }

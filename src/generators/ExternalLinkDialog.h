@@ -6,7 +6,6 @@
 #include <QHash>
 
 class AppContext;
-class MainWindow;
 class QLineEdit;
 class QRadioButton;
 
@@ -36,5 +35,3 @@ private:
     LinkAddress::Type m_type = LinkAddress::Http;
 };
 
-// Installs the link picker (ctx.showLinkDialog).
-void installGenerators(MainWindow &main);

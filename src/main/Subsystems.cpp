@@ -1,9 +1,9 @@
 #include "main/Subsystems.h"
 
-#include "analysis/AnalysisWindows.h"
+#include "analysis/AnalysisInstall.h"
 #include "app/MainWindow.h"
 #include "editing/EditingInstall.h"
-#include "generators/ExternalLinkDialog.h"
+#include "generators/GeneratorsInstall.h"
 #include "preview/PreviewInstall.h"
 #include "project/ProjectInstall.h"
 #include "table/InstallTable.h"

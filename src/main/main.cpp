@@ -1,5 +1,5 @@
-#include "app/AppContext.h"
-#include "app/Icons.h"
+#include "core/AppContext.h"
+#include "widgets/Icons.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "main/Subsystems.h"

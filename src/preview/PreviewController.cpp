@@ -1,7 +1,7 @@
 #include "preview/PreviewController.h"
 
-#include "app/AppContext.h"
-#include "app/MainWindow.h"
+#include "core/AppContext.h"
+#include "editor/DocumentHost.h"
 #include "editor/EditorDocument.h"
 #include "preview/PreviewBrowserWindow.h"
 #include "preview/PreviewFile.h"
@@ -41,7 +41,7 @@ void placeFrame(QWidget *w, const QRect &frame)
 
 } // namespace
 
-PreviewController::PreviewController(MainWindow &main)
+PreviewController::PreviewController(DocumentHost &main)
     : QObject(&main)
     , m_main(main)
     , m_ctx(main.context())
@@ -57,14 +57,14 @@ PreviewController::PreviewController(MainWindow &main)
     // Every key press in an editor restarts the timer while real-time
     // preview is on and a preview has been started, so that it fires once,
     // its delay after the last key.
-    connect(&main, &MainWindow::editorKeyPressed, this, [this] {
+    connect(&main, &DocumentHost::editorKeyPressed, this, [this] {
         if (!m_ctx.config.RealtimePreview || !state().active)
             return;
         if (m_timer->interval() < 0)
             m_timer->setInterval(0);
         m_timer->start();
     });
-    connect(&main, &MainWindow::closed, this, [this] {
+    connect(&main, &DocumentHost::closed, this, [this] {
         for (const QPointer<PreviewBrowserWindow> &w : std::as_const(m_windows))
             if (w)
                 w->close();

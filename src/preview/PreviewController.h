@@ -6,7 +6,7 @@
 
 class AppContext;
 class EditorDocument;
-class MainWindow;
+class DocumentHost;
 class PreviewBrowserWindow;
 class PreviewOptionsDialog;
 class QTimer;
@@ -20,7 +20,7 @@ struct PreviewState;
 class PreviewController : public QObject {
     Q_OBJECT
 public:
-    explicit PreviewController(MainWindow &main);
+    explicit PreviewController(DocumentHost &main);
     ~PreviewController() override;
 
     // Opens preview_options (the main toolbar's "preview" button).
@@ -65,7 +65,7 @@ private:
     // Places a top-level window's outer frame, out of the maximised state.
     void placeWindow(QWidget *w, const QRect &frame);
 
-    MainWindow &m_main;
+    DocumentHost &m_main;
     AppContext &m_ctx;
     QTimer *m_timer = nullptr;
     QPointer<PreviewOptionsDialog> m_options;

@@ -1,6 +1,6 @@
 #include "preview/PreviewFile.h"
 
-#include "app/PathHelpers.h"
+#include "core/PathHelpers.h"
 
 #include <QDir>
 #include <QSaveFile>

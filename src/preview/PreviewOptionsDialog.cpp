@@ -1,7 +1,7 @@
 #include "preview/PreviewOptionsDialog.h"
 
-#include "app/AppContext.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

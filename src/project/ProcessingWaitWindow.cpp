@@ -1,6 +1,6 @@
 #include "project/ProcessingWaitWindow.h"
 
-#include "app/SplashWindow.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "project/ProjectCommands.h"
 
-#include "app/AppContext.h"
-#include "app/MainWindow.h"
+#include "core/AppContext.h"
+#include "editor/DocumentHost.h"
 #include "editor/EditorDocument.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
@@ -37,7 +37,7 @@ bool readProject(AppContext &ctx, const QString &path, QStringList *documents)
     return true;
 }
 
-void openProjectDocuments(MainWindow &main, const QString &projectPath, const QStringList &documents)
+void openProjectDocuments(DocumentHost &main, const QString &projectPath, const QStringList &documents)
 {
     for (const QString &d : documents) {
         main.openDocument(d);
@@ -45,7 +45,7 @@ void openProjectDocuments(MainWindow &main, const QString &projectPath, const QS
     }
 }
 
-void openProject(MainWindow &main)
+void openProject(DocumentHost &main)
 {
     AppContext &ctx = main.context();
     Prompts::FileRequest req;
@@ -76,7 +76,7 @@ bool samePath(const QString &a, const QString &b)
 #endif
 }
 
-void saveProject(MainWindow &main)
+void saveProject(DocumentHost &main)
 {
     const QStringList list = main.context().state<ProjectState>().documents;
     for (EditorDocument *doc : main.documents()) {

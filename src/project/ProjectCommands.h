@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class AppContext;
-class MainWindow;
+class DocumentHost;
 
 // The project commands of the document window's File menu and what the
 // Project Manager shares with them.
@@ -19,16 +19,16 @@ bool readProject(AppContext &ctx, const QString &path, QStringList *documents);
 
 // Opens every document in order, each followed by adding the project file
 // to the recent-file list.
-void openProjectDocuments(MainWindow &main, const QString &projectPath, const QStringList &documents);
+void openProjectDocuments(DocumentHost &main, const QString &projectPath, const QStringList &documents);
 
 // "Open Project...": choose a project file, make its documents the project
 // document list and open them.
-void openProject(MainWindow &main);
+void openProject(DocumentHost &main);
 
 // "Save Project": saves every open document whose path is in the project
 // document list. Paths are compared by the platform's rule for file names
 // (exactly on Linux). Stops at the first failure.
-void saveProject(MainWindow &main);
+void saveProject(DocumentHost &main);
 
 // Whether two paths name the same file by the platform's file-name rule.
 bool samePath(const QString &a, const QString &b);

@@ -1,6 +1,6 @@
 #include "project/ProjectInstall.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "app/MainWindow.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectManagerWindow.h"

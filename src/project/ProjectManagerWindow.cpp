@@ -1,8 +1,8 @@
 #include "project/ProjectManagerWindow.h"
 
-#include "app/AppContext.h"
-#include "app/MainWindow.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "editor/DocumentHost.h"
+#include "widgets/WindowPlacement.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
@@ -33,7 +33,7 @@ const QString &ProjectManagerWindow::noProject()
     return s;
 }
 
-ProjectManagerWindow::ProjectManagerWindow(MainWindow &main)
+ProjectManagerWindow::ProjectManagerWindow(DocumentHost &main)
     : QWidget(&main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , m_main(main)
     , m_ctx(main.context())
@@ -201,7 +201,7 @@ void ProjectManagerWindow::loadProject()
     m_ctx.saveConfig();
 }
 
-ProjectManagerWindow *showProjectManager(MainWindow &main)
+ProjectManagerWindow *showProjectManager(DocumentHost &main)
 {
     ProjectState &st = main.context().state<ProjectState>();
     if (!st.manager)

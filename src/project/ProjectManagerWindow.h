@@ -4,7 +4,7 @@
 #include <optional>
 
 class AppContext;
-class MainWindow;
+class DocumentHost;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -15,7 +15,7 @@ class QPushButton;
 class ProjectManagerWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ProjectManagerWindow(MainWindow &main);
+    explicit ProjectManagerWindow(DocumentHost &main);
 
     static const QString &noProject();
     QString currentProject() const;
@@ -35,7 +35,7 @@ private:
     void setCurrent(const QString &path);
     std::optional<QString> ask(bool save, const QString &fileName, const QString &filter, const QString &title);
 
-    MainWindow &m_main;
+    DocumentHost &m_main;
     AppContext &m_ctx;
     QLabel *m_current;
     QListWidget *m_list;
@@ -44,4 +44,4 @@ private:
 };
 
 // Opens the Project Manager, or brings the open one to the front.
-ProjectManagerWindow *showProjectManager(MainWindow &main);
+ProjectManagerWindow *showProjectManager(DocumentHost &main);

@@ -1,10 +1,10 @@
 #include "project/PublishFinalWindow.h"
 
-#include "app/AppContext.h"
-#include "app/MainWindow.h"
-#include "app/PathHelpers.h"
-#include "app/PictureButton.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "editor/DocumentHost.h"
+#include "core/PathHelpers.h"
+#include "widgets/PictureButton.h"
+#include "widgets/WindowPlacement.h"
 #include "editor/EditorDocument.h"
 #include "project/ProcessingWaitWindow.h"
 #include "project/ProjectState.h"
@@ -43,7 +43,7 @@ private:
 };
 } // namespace
 
-PublishFinalWindow::PublishFinalWindow(MainWindow &main)
+PublishFinalWindow::PublishFinalWindow(DocumentHost &main)
     : QWidget(&main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , m_main(main)
     , m_ctx(main.context())
@@ -244,7 +244,7 @@ SitePublisher::Result PublishFinalWindow::publish()
     return r;
 }
 
-ProcessingWaitWindow *processingWait(MainWindow &main)
+ProcessingWaitWindow *processingWait(DocumentHost &main)
 {
     ProjectState &st = main.context().state<ProjectState>();
     if (!st.wait)
@@ -252,7 +252,7 @@ ProcessingWaitWindow *processingWait(MainWindow &main)
     return st.wait;
 }
 
-PublishFinalWindow *createFinalWebSite(MainWindow &main)
+PublishFinalWindow *createFinalWebSite(DocumentHost &main)
 {
     AppContext &ctx = main.context();
     EditorDocument *doc = main.activeDocument();

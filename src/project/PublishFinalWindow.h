@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class AppContext;
-class MainWindow;
+class DocumentHost;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -17,7 +17,7 @@ class ProcessingWaitWindow;
 class PublishFinalWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PublishFinalWindow(MainWindow &main);
+    explicit PublishFinalWindow(DocumentHost &main);
 
     SiteLists &lists() { return m_lists; }
     // Shows the model's lists in the list boxes.
@@ -43,7 +43,7 @@ protected:
 private:
     QListWidget *listBox(SiteLists::Kind k) const { return m_boxes[k]; }
 
-    MainWindow &m_main;
+    DocumentHost &m_main;
     AppContext &m_ctx;
     SiteLists m_lists;
     QListWidget *m_boxes[SiteLists::KindCount] = {};
@@ -55,9 +55,9 @@ private:
 };
 
 // The wait window of the program, created on first use.
-ProcessingWaitWindow *processingWait(MainWindow &main);
+ProcessingWaitWindow *processingWait(DocumentHost &main);
 
 // "Create Final Web Site...": collects the active document and everything
 // it reaches into the publishing window's lists (appending when the window
 // is still open) and shows the window.
-PublishFinalWindow *createFinalWebSite(MainWindow &main);
+PublishFinalWindow *createFinalWebSite(DocumentHost &main);

@@ -1,8 +1,8 @@
 #include "project/SelectDirDialog.h"
 
-#include "app/AppContext.h"
-#include "app/Icons.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "widgets/Icons.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "project/SiteLists.h"
 
-#include "app/PathHelpers.h"
+#include "core/PathHelpers.h"
 #include "editor/TextCodec.h"
 #include "project/ReferenceScan.h"
 

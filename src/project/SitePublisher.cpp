@@ -1,6 +1,6 @@
 #include "project/SitePublisher.h"
 
-#include "app/PathHelpers.h"
+#include "core/PathHelpers.h"
 #include "project/FileCopy.h"
 #include "project/ReferenceScan.h"
 

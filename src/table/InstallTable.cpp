@@ -1,6 +1,6 @@
 #include "table/InstallTable.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "app/MainWindow.h"
 #include "editor/EditorDocument.h"
 #include "table/TableDesigner.h"

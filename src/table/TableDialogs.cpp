@@ -1,9 +1,9 @@
 #include "table/TableDialogs.h"
 
-#include "app/AppContext.h"
-#include "app/ColourCodec.h"
-#include "app/Icons.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "core/ColourCodec.h"
+#include "widgets/Icons.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QButtonGroup>

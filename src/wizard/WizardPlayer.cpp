@@ -1,11 +1,11 @@
 #include "wizard/WizardPlayer.h"
 
-#include "app/AppContext.h"
-#include "app/ColourCodec.h"
-#include "app/Icons.h"
-#include "app/MainWindow.h"
-#include "app/PathHelpers.h"
-#include "app/SplashWindow.h"
+#include "core/AppContext.h"
+#include "core/ColourCodec.h"
+#include "widgets/Icons.h"
+#include "editor/DocumentHost.h"
+#include "core/PathHelpers.h"
+#include "widgets/WindowPlacement.h"
 #include "editor/EditorDocument.h"
 #include "wizard/SelecterButton.h"
 
@@ -362,7 +362,7 @@ bool WizardPlayer::eventFilter(QObject *o, QEvent *e)
     return QDialog::eventFilter(o, e);
 }
 
-WizardPlayer *openWizardPlayer(MainWindow &main)
+WizardPlayer *openWizardPlayer(DocumentHost &main)
 {
     AppContext &ctx = main.context();
     WizardPlayerState &state = ctx.state<WizardPlayerState>();
@@ -372,7 +372,7 @@ WizardPlayer *openWizardPlayer(MainWindow &main)
         return state.open;
     }
     auto *player = new WizardPlayer(ctx, &main);
-    QPointer<MainWindow> owner(&main);
+    QPointer<DocumentHost> owner(&main);
     player->setTargetProvider([owner]() -> std::optional<WizardTarget> {
         EditorDocument *doc = owner ? owner->activeDocument() : nullptr;
         if (!doc)

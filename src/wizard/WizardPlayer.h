@@ -75,5 +75,5 @@ private:
 
 // Opens the player for the main window's active document (one player at a
 // time: a second request brings the open one to the front).
-class MainWindow;
-WizardPlayer *openWizardPlayer(MainWindow &main);
+class DocumentHost;
+WizardPlayer *openWizardPlayer(DocumentHost &main);

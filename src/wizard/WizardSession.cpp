@@ -1,7 +1,7 @@
 #include "wizard/WizardSession.h"
 
-#include "app/PathHelpers.h"
-#include "app/Prompts.h"
+#include "core/PathHelpers.h"
+#include "core/Prompts.h"
 #include "editor/EditorBuffer.h"
 #include "wizard/WizardFileNames.h"
 #include "wizard/WizardResult.h"

@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "analysis/AnalysisInstall.h"
 #include "analysis/AnalysisWindows.h"
 #include "analysis/BrowserTags.h"
 #include "app/MainWindow.h"

@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 #include "app/MainWindow.h"
-#include "app/RecentFiles.h"
+#include "core/RecentFiles.h"
 #include "editor/EditorDocument.h"
 
 #include <QAction>

@@ -6,8 +6,8 @@
 // --options saves a picture of the preview_options window instead.
 //
 // Needs a display (for example Xvfb with a window manager).
-#include "app/AppContext.h"
-#include "app/Icons.h"
+#include "core/AppContext.h"
+#include "widgets/Icons.h"
 #include "app/MainWindow.h"
 #include "editor/EditorDocument.h"
 #include "preview/PreviewBrowserWindow.h"

@@ -1,5 +1,5 @@
 #include "TestEnv.h"
-#include "app/ConfigRecord.h"
+#include "core/ConfigRecord.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ConfigRecord.h"
-#include "app/Prompts.h"
-#include "editor/DocumentSlotTable.h"
+#include "core/ConfigRecord.h"
+#include "core/Prompts.h"
+#include "core/DocumentSlotTable.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "app/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 
 #include <QBoxLayout>
 #include <QDialog>

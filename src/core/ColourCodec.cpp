@@ -1,4 +1,4 @@
-#include "app/ColourCodec.h"
+#include "core/ColourCodec.h"
 
 namespace ColourCodec {
 

@@ -1,4 +1,4 @@
-#include "editor/DocumentSlotTable.h"
+#include "core/DocumentSlotTable.h"
 
 int DocumentSlotTable::allocate()
 {

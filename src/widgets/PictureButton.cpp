@@ -1,6 +1,6 @@
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 
 #include <QPainter>
 #include <QStyle>

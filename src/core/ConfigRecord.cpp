@@ -1,4 +1,4 @@
-#include "app/ConfigRecord.h"
+#include "core/ConfigRecord.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "app/PathHelpers.h"
+#include "core/PathHelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,8 @@
 #include "TestEnv.h"
-#include "app/ColourCodec.h"
-#include "app/PathHelpers.h"
-#include "app/PictureButton.h"
-#include "editor/EditorBuffer.h"
-#include "editor/SelectAttributeValue.h"
+#include "core/ColourCodec.h"
+#include "core/PathHelpers.h"
 
 #include <QDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(PathHelpers, AfterLastAndBeforeLast)
@@ -83,53 +79,6 @@ TEST(ColourCodec, DialogAndHtmlForms)
     EXPECT_EQ(ColourCodec::htmlOf(QColor(255, 128, 0)), "#FF8000");
     EXPECT_EQ(ColourCodec::parseDialogText("&H8080FF"), 8421631u);
     EXPECT_EQ(ColourCodec::fromDialogNumber(8421631u), QColor(255, 128, 128));
-}
-
-TEST(SelectAttributeValue, SelectsTheValueUpToItsDelimiter)
-{
-    using SAV = SelectAttributeValue::Delimiters;
-    struct Case {
-        const char *text;
-        const char *name;
-        SAV kind;
-        bool found;
-        const char *value;
-    };
-    const Case cases[] = {
-        {"BORDER=2 WIDTH=5>", "BORDER=", SAV::Plain, true, "2"},
-        {"border=\"12\">", "BORDER=", SAV::Plain, true, "12"},
-        {"SRC=\"my pic.gif\" ALT=x>", "SRC=", SAV::Plain, true, "my"},
-        {"SRC=\"my pic.gif\" ALT=x>", "SRC=", SAV::Quoting, true, "my pic.gif"},
-        {"SRC=a.gif ALT=x>", "SRC=", SAV::Quoting, true, "a.gif"},
-        {"WIDTH=5>", "BORDER=", SAV::Plain, false, ""},
-        {"BORDER=", "BORDER=", SAV::Plain, true, ""},
-        {"BOR", "BORDER=", SAV::Plain, false, ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        MemoryBuffer b(QString("<TABLE ") + c.text);
-        b.setCaret(7);
-        EXPECT_EQ(SelectAttributeValue::select(b, c.name, c.kind), c.found);
-        if (c.found)
-            EXPECT_EQ(b.selectedText(), c.value);
-        else
-            EXPECT_EQ(b.caret(), 7);
-    }
-}
-
-TEST(PictureButton, ShowsThePressedPictureOnlyWhileHeldOverIt)
-{
-    PictureButton b(PictureButton::Link);
-    b.resize(26, 24);
-    b.show();
-    int clicks = 0;
-    QObject::connect(&b, &QAbstractButton::clicked, [&] { ++clicks; });
-    const qint64 up = b.currentPicture().cacheKey();
-    QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_NE(b.currentPicture().cacheKey(), up);
-    QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(b.currentPicture().cacheKey(), up);
-    EXPECT_EQ(clicks, 1);
 }
 
 TEST(Pickers, ReturnWhatTheDialogLeftInItsSlot)

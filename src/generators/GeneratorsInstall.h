@@ -1,0 +1,6 @@
+#pragma once
+
+class MainWindow;
+
+// Installs the link picker (ctx.showLinkDialog).
+void installGenerators(MainWindow &main);

@@ -1,0 +1,2 @@
+#include "core/AppContext.h"
+#include "widgets/Icons.h"

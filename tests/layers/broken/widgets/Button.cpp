@@ -1,0 +1,2 @@
+#include "core/AppContext.h"
+#include "app/MainWindow.h"
