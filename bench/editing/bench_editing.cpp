@@ -28,7 +28,7 @@ namespace {
 class YesPrompts : public Prompts {
 public:
     void message(const QString &, const QString &, Icon) override {}
-    Answer question(const QString &, const QString &, Buttons, Icon) override { return Answer::Yes; }
+    Answer question(const QString &, const QString &, Buttons, Icon, std::optional<Answer>) override { return Answer::Yes; }
     std::optional<QString> openFile(const FileRequest &) override { return {}; }
     std::optional<QStringList> openFiles(const FileRequest &) override { return {}; }
     std::optional<QString> saveFile(const FileRequest &) override { return {}; }

@@ -62,7 +62,8 @@ void QtPrompts::message(const QString &text, const QString &title, Icon icon)
     box->exec();
 }
 
-Prompts::Answer QtPrompts::question(const QString &text, const QString &title, Buttons buttons, Icon icon)
+Prompts::Answer QtPrompts::question(const QString &text, const QString &title, Buttons buttons, Icon icon,
+                                   std::optional<Answer> defaultAnswer)
 {
     std::unique_ptr<QMessageBox> box(makeBox(text, title, icon));
     switch (buttons) {
@@ -73,12 +74,25 @@ Prompts::Answer QtPrompts::question(const QString &text, const QString &title, B
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    if (defaultAnswer) {
+        switch (*defaultAnswer) {
+        case Answer::Ok: box->setDefaultButton(QMessageBox::Ok); break;
+        case Answer::Cancel: box->setDefaultButton(QMessageBox::Cancel); break;
+        case Answer::Yes: box->setDefaultButton(QMessageBox::Yes); break;
+        case Answer::No: box->setDefaultButton(QMessageBox::No); break;
+        }
+    }
     switch (box->exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;
     }
+}
+
+void Prompts::beep()
+{
+    QApplication::beep();
 }
 
 std::optional<QString> QtPrompts::openFile(const FileRequest &req)

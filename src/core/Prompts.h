@@ -34,8 +34,11 @@ public:
 
     // A plain message with an OK button. The text is always plain text.
     virtual void message(const QString &text, const QString &title, Icon icon = Icon::None) = 0;
+    // defaultAnswer is the button that Enter presses; questions that can
+    // lose work default to the safe answer. Without one the first button is
+    // the default.
     virtual Answer question(const QString &text, const QString &title, Buttons buttons,
-                            Icon icon = Icon::Question) = 0;
+                            Icon icon = Icon::Question, std::optional<Answer> defaultAnswer = std::nullopt) = 0;
 
     // File dialogs return the chosen absolute path, or nothing on cancel.
     virtual std::optional<QString> openFile(const FileRequest &req) = 0;
@@ -46,6 +49,8 @@ public:
     virtual std::optional<QFont> font(const QFont &initial) = 0;
     // Sets the printer up; `selection` preselects printing the selection.
     virtual PrintResult print(QPrinter &printer, bool selection, QString *error) = 0;
+    // The platform's warning sound (refused input, nothing to do).
+    virtual void beep();
 
     // Converts a description|pattern filter to Qt's "desc (p1 p2);;..." form.
     static QString toQtFilter(const QString &vbarFilter);
@@ -55,7 +60,8 @@ public:
 class QtPrompts : public Prompts {
 public:
     void message(const QString &text, const QString &title, Icon icon) override;
-    Answer question(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
+    Answer question(const QString &text, const QString &title, Buttons buttons, Icon icon,
+                    std::optional<Answer> defaultAnswer) override;
     std::optional<QString> openFile(const FileRequest &req) override;
     std::optional<QStringList> openFiles(const FileRequest &req) override;
     std::optional<QString> saveFile(const FileRequest &req) override;
@@ -75,7 +81,7 @@ public:
         if (m_sink)
             m_sink(text);
     }
-    Answer question(const QString &text, const QString &, Buttons, Icon) override
+    Answer question(const QString &text, const QString &, Buttons, Icon, std::optional<Answer>) override
     {
         if (m_sink)
             m_sink(text);
@@ -88,6 +94,7 @@ public:
     std::optional<QColor> colour(const QColor &, const QString &) override { return std::nullopt; }
     std::optional<QFont> font(const QFont &) override { return std::nullopt; }
     PrintResult print(QPrinter &, bool, QString *) override { return PrintResult::Cancelled; }
+    void beep() override {}
 
 private:
     std::function<void(const QString &)> m_sink;

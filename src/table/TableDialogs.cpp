@@ -3,6 +3,8 @@
 #include "core/AppContext.h"
 #include "core/ColourCodec.h"
 #include "widgets/Icons.h"
+#include "widgets/NumberBox.h"
+#include "core/NumberText.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
@@ -23,25 +25,6 @@
 #include <cmath>
 
 namespace {
-
-// Runs numberOrZero over a box when it loses the focus.
-class NumberCheck : public QObject {
-public:
-    explicit NumberCheck(QLineEdit *box) : QObject(box), m_box(box)
-    {
-        box->installEventFilter(this);
-        box->setProperty("numericBox", true);
-    }
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (o == m_box && e->type() == QEvent::FocusOut)
-            m_box->setText(numberOrZero(m_box->text()));
-        return false;
-    }
-
-private:
-    QLineEdit *m_box;
-};
 
 // Radio buttons start without a parent: their frame adopts them, so a
 // button checked before that does not uncheck one of another frame.
@@ -85,8 +68,6 @@ int16_t spanAmount(const QString &text)
 }
 
 } // namespace
-
-void checkNumberOnLeave(QLineEdit *box) { new NumberCheck(box); }
 
 // ---------------------------------------------------------------------------
 
@@ -148,9 +129,7 @@ void TablePropertyDialog::finish(QLayout *content)
     outer->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, [this] {
         // Boxes that still hold the focus have not been checked yet.
-        for (QLineEdit *e : findChildren<QLineEdit *>())
-            if (e->property("numericBox").toBool())
-                e->setText(numberOrZero(e->text()));
+        applyNumberRules(this);
         accept();
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/TableModel.h"
+#include "widgets/NumberBox.h"
 
 #include <QColor>
 #include <QDialog>
@@ -34,10 +35,6 @@ protected:
 private:
     QColor m_colour;
 };
-
-// Makes a line edit check itself when it loses the focus: a text that is not
-// a number, or is negative, becomes "0".
-void checkNumberOnLeave(QLineEdit *box);
 
 // The frame of every table property dialog: fixed size, centred on the
 // screen when it is first shown, "OK" (cmdOK) and "Cancel" (cmdCancel, also

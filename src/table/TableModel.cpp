@@ -66,11 +66,3 @@ void TableModel::clearCells()
             c = TableCell{};
 }
 
-QString numberOrZero(const QString &text)
-{
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v) || v < 0)
-        return QStringLiteral("0");
-    return text;
-}

@@ -107,7 +107,3 @@ private:
     int m_columns;
 };
 
-// The rule of the designer's numeric boxes when they lose the focus: a text
-// that is not a number, or is a negative number, becomes "0"; any other text
-// stays as it is.
-QString numberOrZero(const QString &text);

@@ -47,9 +47,10 @@ void ScriptedPrompts::message(const QString &text, const QString &title, Icon ic
     shown.append({Shown::Message, text, title, icon, Buttons::Ok, {}});
 }
 
-Prompts::Answer ScriptedPrompts::question(const QString &text, const QString &title, Buttons buttons, Icon icon)
+Prompts::Answer ScriptedPrompts::question(const QString &text, const QString &title, Buttons buttons, Icon icon,
+                                          std::optional<Answer> defaultAnswer)
 {
-    shown.append({Shown::Question, text, title, icon, buttons, {}});
+    shown.append({Shown::Question, text, title, icon, buttons, {}, defaultAnswer});
     return take(answers, Answer::Cancel, "question");
 }
 

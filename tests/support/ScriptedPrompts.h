@@ -18,6 +18,7 @@ public:
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
         FileRequest request;
+        std::optional<Answer> defaultAnswer; // questions only
     };
 
     std::deque<Answer> answers;
@@ -28,6 +29,7 @@ public:
     std::deque<PrintResult> printResults;
 
     QList<Shown> shown;
+    int beeps = 0;
 
     // The texts of the messages shown (not questions).
     QStringList messages() const;
@@ -35,7 +37,8 @@ public:
     const Shown *last(Shown::Kind k) const;
 
     void message(const QString &text, const QString &title, Icon icon) override;
-    Answer question(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
+    Answer question(const QString &text, const QString &title, Buttons buttons, Icon icon,
+                    std::optional<Answer> defaultAnswer) override;
     std::optional<QString> openFile(const FileRequest &req) override;
     std::optional<QStringList> openFiles(const FileRequest &req) override;
     std::optional<QString> saveFile(const FileRequest &req) override;
@@ -43,4 +46,5 @@ public:
     std::optional<QColor> colour(const QColor &initial, const QString &title) override;
     std::optional<QFont> font(const QFont &initial) override;
     PrintResult print(QPrinter &printer, bool selection, QString *error) override;
+    void beep() override { ++beeps; }
 };

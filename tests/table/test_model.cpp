@@ -117,16 +117,3 @@ TEST(TableModel, NeverGrowsBeyondItsCellLimit)
     ASSERT_TRUE(m.removeRow(1));
     EXPECT_TRUE(m.appendRow());
 }
-
-TEST(TableModel, NumericBoxesFallBackToZero)
-{
-    const struct {
-        const char *in;
-        const char *out;
-    } cases[] = {
-        {"", "0"},  {"abc", "0"}, {"-1", "0"},   {"-0.5", "0"}, {"12x", "0"},
-        {"5", "5"}, {"2.5", "2.5"}, {" 7", " 7"}, {"0", "0"},  {"1e3", "1e3"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(numberOrZero(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
-}
