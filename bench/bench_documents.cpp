@@ -7,14 +7,17 @@
 #include "core/AppContext.h"
 #include "app/MainWindow.h"
 #include "editor/DocumentFile.h"
+#include "editor/EditorAccessible.h"
 #include "editor/EditorDocument.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -140,6 +143,42 @@ void BM_InsertInto100MB(benchmark::State &state)
     closeAllButFirst();
 }
 BENCHMARK(BM_InsertInto100MB)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// With assistive technology listening (events go to a counting listener, as
+// offscreen there is no platform bridge): typing one character near the end,
+// moving the caret by a line, and reading the current line through the
+// accessible text interface. Each should stay well under 20 ms.
+void BM_Accessible100MB(benchmark::State &state)
+{
+    World &w = world();
+    EditorDocument *d = w.win->openDocument(w.file);
+    QApplication::processEvents();
+    qint64 events = 0;
+    EditorAccessible::setListenerForTests([&](QAccessibleEvent *) { ++events; });
+    QAccessibleInterface *acc = QAccessible::queryAccessibleInterface(d->editor());
+    QAccessibleTextInterface *text = acc->textInterface();
+    const qint64 at = d->buffer().length() - 200;
+    d->buffer().setCaret(at);
+    QApplication::processEvents();
+    const int what = int(state.range(0));
+    for (auto _ : state) {
+        if (what == 0) {
+            d->editor()->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1UL, "x");
+            QApplication::processEvents();
+        } else if (what == 1) {
+            d->editor()->SendScintilla(QsciScintillaBase::SCI_LINEUP);
+            QApplication::processEvents();
+        } else {
+            int s = 0, e = 0;
+            benchmark::DoNotOptimize(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &s, &e));
+        }
+    }
+    state.counters["events"] = double(events);
+    EditorAccessible::setListenerForTests({});
+    d->buffer().markSaved();
+    closeAllButFirst();
+}
+BENCHMARK(BM_Accessible100MB)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"type_move_read"})->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 

@@ -590,7 +590,7 @@ void MainWindow::openDialog()
 {
     Prompts::FileRequest req;
     req.title = QStringLiteral("Open");
-    req.directory = m_ctx.config.DocumentDir.isEmpty() ? m_ctx.currentDir : m_ctx.config.DocumentDir;
+    req.directory = m_ctx.documentDialogDir();
     req.filter = kFilter;
     if (const auto path = m_ctx.prompts().openFile(req)) {
         m_ctx.currentDir = QFileInfo(*path).absolutePath();
@@ -610,7 +610,7 @@ void MainWindow::insertFile()
         return;
     Prompts::FileRequest req;
     req.title = QStringLiteral("Insert File");
-    req.directory = m_ctx.config.DocumentDir.isEmpty() ? m_ctx.currentDir : m_ctx.config.DocumentDir;
+    req.directory = m_ctx.documentDialogDir();
     req.filter = kFilter;
     const auto path = m_ctx.prompts().openFile(req);
     if (!path)
@@ -628,7 +628,7 @@ QString MainWindow::saveDialog(const QString &suggested)
 {
     Prompts::FileRequest req;
     req.title = QStringLiteral("Save As");
-    req.directory = m_ctx.config.DocumentDir.isEmpty() ? m_ctx.currentDir : m_ctx.config.DocumentDir;
+    req.directory = m_ctx.documentDialogDir();
     req.fileName = suggested;
     req.filter = kFilter;
     req.overwritePrompt = false;
@@ -719,7 +719,7 @@ bool MainWindow::closeQuery(EditorDocument *doc)
     }
     const auto answer = m_ctx.prompts().question(
         QStringLiteral("The text in [") + doc->caption() + QStringLiteral("] has changed.\n\rDo you want to save the changes?"),
-        kTitle, Prompts::Buttons::YesNoCancel, Prompts::Icon::Exclamation);
+        kTitle, Prompts::Buttons::YesNoCancel, Prompts::Icon::Exclamation, Prompts::Answer::Yes);
     switch (answer) {
     case Prompts::Answer::Yes: {
         // The window only closes once its text is safely written.

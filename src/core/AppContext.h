@@ -40,6 +40,9 @@ public:
 
     // The folder that file dialogs start in; starts as AppDir.
     QString currentDir;
+    // Where the document and project dialogs start: the remembered document
+    // folder (DocumentDir), else the current directory.
+    QString documentDialogDir() const { return config.DocumentDir.isEmpty() ? currentDir : config.DocumentDir; }
 
     Prompts &prompts() { return *m_prompts; }
     void setPrompts(std::unique_ptr<Prompts> p) { m_prompts = std::move(p); }

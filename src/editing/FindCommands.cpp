@@ -33,9 +33,11 @@ qint64 searchStart(const EditorBuffer &buf, QByteArrayView text, const SearchSta
     return step ? TextSearch::nextChar(text, caret) : caret;
 }
 
-// Searching up examines the positions before the character that precedes
-// the search start.
-qint64 upLimit(QByteArrayView text, qint64 start) { return TextSearch::previousChar(text, start); }
+// Searching up finds the nearest match that ends at or before the caret,
+// whatever its length: candidate starts are those below the returned limit.
+// The caret is the start of the selection, so after a match the next search
+// up goes on to the match before it.
+qint64 upLimit(const EditorBuffer &buf, qint64 needleSize) { return buf.caret() - needleSize + 1; }
 
 void selectReplacement(EditorBuffer &buf, qint64 at, const QByteArray &repl)
 {
@@ -65,10 +67,12 @@ bool findNext(EditorBuffer &buf, SearchState &st, Prompts &prompts)
         const qsizetype k = TextSearch::indexOf(st.matchCase ? rest : QByteArrayView(key), needle.key());
         found = k < 0 ? -1 : start + k;
     } else {
-        const qint64 limit = upLimit(text, start);
-        const QByteArrayView head = text.first(qMin<qint64>(text.size(), limit + needle.size()));
-        const QByteArray key = st.matchCase ? QByteArray() : TextSearch::foldUpper(head);
-        found = TextSearch::lastIndexBefore(st.matchCase ? head : QByteArrayView(key), needle.key(), limit);
+        const qint64 limit = upLimit(buf, needle.size());
+        if (limit > 0 && !needle.isEmpty()) {
+            const QByteArrayView head = text.first(qMin<qint64>(text.size(), limit + needle.size() - 1));
+            const QByteArray key = st.matchCase ? QByteArray() : TextSearch::foldUpper(head);
+            found = TextSearch::lastIndexBefore(st.matchCase ? head : QByteArrayView(key), needle.key(), limit);
+        }
     }
     st.freshSearch = false;
     if (found < 0) {
@@ -121,7 +125,7 @@ qint64 replaceAll(EditorBuffer &buf, SearchState &st, Prompts &prompts, const QS
     ReplaceEngine::Result r;
     if (!needle.isEmpty()) {
         r = st.searchDown ? ReplaceEngine::replaceAllDown(text, needle, repl, start)
-                          : ReplaceEngine::replaceAllUp(text, needle, repl, upLimit(text, start));
+                          : ReplaceEngine::replaceAllUp(text, needle, repl, upLimit(buf, needle.size()));
     }
     if (r.count > 0) {
         // Only the stretch between the first and the last change is replaced

@@ -109,7 +109,8 @@ void replaceForGood(ScintillaBuffer &sb, qint64 from, qint64 to, const QByteArra
 bool run(EditorBuffer &buf, Prompts &prompts, QTimer *colourTimer)
 {
     const qint64 caret = buf.caret();
-    if (prompts.question(warningText(), QStringLiteral("Warning!"), Prompts::Buttons::YesNo, Prompts::Icon::Critical)
+    if (prompts.question(warningText(), QStringLiteral("Warning!"), Prompts::Buttons::YesNo, Prompts::Icon::Critical,
+                         Prompts::Answer::No)
         != Prompts::Answer::Yes)
         return false;
     if (colourTimer)

@@ -2,41 +2,14 @@
 
 #include "core/AppContext.h"
 #include "editor/DocumentFile.h"
+#include "editor/EditorAccessible.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
-
-namespace {
-
-// QScintilla's own accessible interface works out the caret's character
-// offset by counting every character in front of it, on each update of the
-// view: seconds per key press deep inside a large document. Editors are
-// therefore offered to assistive technology as Qt's generic editable-text
-// widget. Installed after the first editor exists, so that it is consulted
-// before QScintilla's factory.
-QAccessibleInterface *plainEditorAccessible(const QString &className, QObject *object)
-{
-    if (object && object->isWidgetType() && className.startsWith(QLatin1String("Qsci")))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
-    return nullptr;
-}
-
-void installPlainEditorAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(plainEditorAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-} // namespace
 
 EditorDocument::EditorDocument(AppContext &ctx, int slot, QWidget *parent)
     : QWidget(parent)
@@ -45,7 +18,7 @@ EditorDocument::EditorDocument(AppContext &ctx, int slot, QWidget *parent)
     , m_editor(new QsciScintilla(this))
     , m_buffer(m_editor)
 {
-    installPlainEditorAccessibility();
+    installEditorAccessibility();
     setObjectName(QStringLiteral("frmNotePad"));
     m_editor->setObjectName(QStringLiteral("Text1"));
     auto *lay = new QVBoxLayout(this);

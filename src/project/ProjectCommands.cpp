@@ -50,7 +50,7 @@ void openProject(DocumentHost &main)
     AppContext &ctx = main.context();
     Prompts::FileRequest req;
     req.title = QStringLiteral("Open Project");
-    req.directory = ctx.config.DocumentDir.isEmpty() ? ctx.currentDir : ctx.config.DocumentDir;
+    req.directory = ctx.documentDialogDir();
     req.filter = kProjectFilter;
     const auto path = ctx.prompts().openFile(req);
     if (!path)

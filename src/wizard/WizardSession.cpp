@@ -254,7 +254,8 @@ void WizardSession::copyFiles(const QString &documentFolder, Prompts &prompts)
                 prompts.message(WizardMessages::copyFailed(name), WizardMessages::Title);
                 continue;
             }
-            if (prompts.question(WizardMessages::replaceQuestion(name), WizardMessages::Title, Prompts::Buttons::YesNo)
+            if (prompts.question(WizardMessages::replaceQuestion(name), WizardMessages::Title, Prompts::Buttons::YesNo,
+                                 Prompts::Icon::Question, Prompts::Answer::No)
                 != Prompts::Answer::Yes)
                 continue;
             // Removing first replaces a link itself, never the file it points to.

@@ -116,6 +116,7 @@ TEST_F(MainWindowTest, CloseQueryNoDiscardsCancelKeeps)
     ASSERT_EQ(prompts().questions(), QStringList{kCloseQuestion.arg("Untitled")});
     EXPECT_EQ(prompts().last(ScriptedPrompts::Shown::Question)->title, "Pexora");
     EXPECT_EQ(prompts().last(ScriptedPrompts::Shown::Question)->icon, Prompts::Icon::Exclamation);
+    EXPECT_EQ(prompts().last(ScriptedPrompts::Shown::Question)->defaultAnswer, Prompts::Answer::Yes);
     EXPECT_EQ(win->documents().size(), 1);
 
     prompts().answers = {Prompts::Answer::No};

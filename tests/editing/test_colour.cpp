@@ -197,6 +197,7 @@ TEST_F(RemoveTagsTest, AsksFirstAndNoLeavesTheDocument)
     EXPECT_EQ(q.title, "Warning!");
     EXPECT_EQ(q.icon, Prompts::Icon::Critical);
     EXPECT_EQ(q.buttons, Prompts::Buttons::YesNo);
+    EXPECT_EQ(q.defaultAnswer, Prompts::Answer::No) << "it cannot be undone";
     EXPECT_FALSE(dirty());
 }
 

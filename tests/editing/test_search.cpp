@@ -40,8 +40,14 @@ const FindCase kFindCases[] = {
     {"up from a match finds the one before", "one two one two one", 8, 8, false, "one", false, false, 0},
     {"up with case", "Tag tag TAG", 11, -1, true, "tag", true, false, 4},
     {"up without case", "Tag tag TAG", 11, -1, true, "tag", false, false, 8},
-    // The character just before the caret is not a starting place going up.
-    {"up skips a match starting just before the caret", "xab", 3, -1, true, "b", false, false, -1},
+    // Going up, the nearest match that ends at or before the caret, whatever its length.
+    {"up finds one character just before the caret", "xab", 3, -1, true, "b", false, false, 2},
+    {"up finds one character at the start", "ab", 1, -1, true, "A", false, false, 0},
+    {"up one character with case misses", "ab", 1, -1, true, "A", true, false, -1},
+    {"up one character from a match goes on", "b b", 2, 2, false, "b", false, false, 0},
+    {"up finds a match ending at the caret", "xx<b>", 5, -1, true, "<B>", false, false, 2},
+    {"up skips a match the caret is inside", "<b>x", 2, -1, true, "<b>", false, false, -1},
+    {"up at the end of the document", "tag TAG", 7, -1, true, "TAG", true, false, 4},
     {"up at the start finds nothing", "abc", 0, -1, true, "abc", false, false, -1},
     {"non-ASCII case folding", "caf\xc3\xa9 CAF\xc3\x89", 0, -1, true, "CAF\xc3\x89", false, true, 0},
 };
@@ -85,6 +91,22 @@ INSTANTIATE_TEST_SUITE_P(Search, FindNextTable, ::testing::ValuesIn(kFindCases),
                                      ch = '_';
                              return n;
                          });
+
+TEST(FindNext, SuccessiveSearchesUpWalkBackThroughOneCharacterMatches)
+{
+    MemoryBuffer buf(QStringLiteral("a\r\nba\u00e9a"));
+    buf.setCaret(buf.length());
+    SearchState st;
+    st.searchText = QStringLiteral("a");
+    st.searchDown = false;
+    st.freshSearch = true;
+    ScriptedPrompts prompts;
+    QList<qint64> found;
+    while (FindCommands::findNext(buf, st, prompts))
+        found << buf.selectionStart();
+    EXPECT_EQ(found, (QList<qint64>{7, 4, 0}));
+    EXPECT_EQ(prompts.messages(), QStringList{notFound("a")});
+}
 
 TEST(FindNext, SuccessiveSearchesWalkThroughTheMatchesThenStop)
 {
@@ -133,7 +155,7 @@ const ReplaceAllCase kReplaceAll[] = {
     {"replacement holds it in another case", "xABx", 0, "ab", "zAb", false, true, "xzAbx", 1},
     {"replacement overlapping the next match", "abab", 0, "ab", "b", false, true, "bb", 1},
     {"up from the end", "ab ab ab", 8, "ab", "X", false, false, "X X X", 0},
-    {"up with a growing replacement", "a-a-a", 5, "a", "[a]", false, false, "[a]-[a]-a", 0},
+    {"up with a growing replacement", "a-a-a", 5, "a", "[a]", false, false, "[a]-[a]-[a]", 0},
     {"multi-byte text", "\xc3\xa9t\xc3\xa9 \xc3\x89t\xc3\x89", 0, "\xc3\xa9t\xc3\xa9", "x", false, true, "x x", 2},
 };
 

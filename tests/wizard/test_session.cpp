@@ -271,6 +271,7 @@ TEST_F(SessionTest, ADifferentFileOfTheSameNameIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_EQ(prompts().questions(),
               QStringList({"Your work directory already has a different file called \"tile.gif\".  Replace it with "
                            "the one this Wizard needs?"}));
+    EXPECT_EQ(prompts().last(ScriptedPrompts::Shown::Question)->defaultAnswer, Prompts::Answer::No);
     EXPECT_EQ(TestEnv::readFile(env.workPath(QStringLiteral("tile.gif"))), "mine");
     EXPECT_EQ(buf.text(), "nobody|||"); // inserted all the same
 
