@@ -405,3 +405,36 @@ TEST(ActiveXHelp, ThePageIsListedAtItsContextAndLinkedFromTheContents)
     EXPECT_TRUE(index.readAll().contains("href=\"activex.html\""));
     EXPECT_TRUE(QFile::exists(help + "activex.html"));
 }
+
+// Saves pictures of the nine dialogs, object_atts and the label with a font
+// chosen, for a look by eye:
+//   test_activex --gtest_also_run_disabled_tests --gtest_filter='*Pictures*'
+TEST_F(AxDialogTest, DISABLED_Pictures)
+{
+    const QString out = qEnvironmentVariable("ACTIVEX_PICTURES", QStringLiteral("/tmp"));
+    MemoryBuffer doc;
+    for (const AxControl &c : activeXControls()) {
+        open(c.form.toLatin1().constData(), &doc);
+        if (c.form == QLatin1String("activex_label")) {
+            QFont f(QStringLiteral("DejaVu Serif"));
+            f.setPointSizeF(10.5);
+            f.setBold(true);
+            f.setUnderline(true);
+            env.prompts->fonts.push_back(f);
+            click("Command5");
+        }
+        if (c.form == QLatin1String("activex_popup")) {
+            for (const char *t : {"Home", "News", "Contact"}) {
+                type("menu_item", QString::fromLatin1(t));
+                click("add_item");
+            }
+        }
+        QApplication::processEvents();
+        dialog->grab().save(out + "/activex_" + c.form.mid(8) + ".png");
+        delete dialog.data();
+    }
+    ObjectAttributesDialog atts(*env.ctx);
+    atts.show();
+    QApplication::processEvents();
+    atts.grab().save(out + "/activex_object_atts.png");
+}
