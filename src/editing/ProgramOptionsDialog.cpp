@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/ColourCodec.h"
+#include "core/DownloadBase.h"
 #include "widgets/PictureButton.h"
 #include "widgets/WindowPlacement.h"
 
@@ -90,7 +91,13 @@ ProgramOptionsDialog::ProgramOptionsDialog(AppContext &ctx, Hooks hooks, QWidget
         row->addWidget(m_template, 1);
         row->addWidget(openOne);
         g->addLayout(row, 4, 0, 1, 2);
-        g->setRowStretch(5, 1);
+        // The site the ActiveX objects' CODEBASE addresses point to.
+        auto *axBase = named(new QLineEdit(general), "activex_base");
+        auto *axLabel = new QLabel(QStringLiteral("Download ActiveX controls from"), general);
+        axLabel->setBuddy(axBase);
+        g->addWidget(axLabel, 5, 0, 1, 2);
+        g->addWidget(axBase, 6, 0, 1, 2);
+        g->setRowStretch(7, 1);
     }
 
     // Requestors
@@ -284,7 +291,8 @@ void ProgramOptionsDialog::load()
     m_tagColour = ColourCodec::parseDialogText(c.TagColour);
     m_textColour = ColourCodec::parseDialogText(c.TextColour);
     showColour(true);
-    showColour(false);
+    showColour(false);    if (auto *axBase = findChild<QLineEdit *>(QStringLiteral("activex_base")))
+        axBase->setText(DownloadBase::get(m_ctx.settings()));
 }
 
 void ProgramOptionsDialog::showColour(bool tag)
@@ -341,6 +349,8 @@ void ProgramOptionsDialog::ok()
     if (m_hooks.setPreviewInterval)
         m_hooks.setPreviewInterval(c.PreviewDelayMs);
     m_ctx.saveConfig();
+    if (auto *axBase = findChild<QLineEdit *>(QStringLiteral("activex_base")))
+        DownloadBase::set(m_ctx.settings(), axBase->text()); // empty: the default again
     m_closingViaButton = true;
     close();
     m_closingViaButton = false;

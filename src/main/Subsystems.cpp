@@ -1,5 +1,6 @@
 #include "main/Subsystems.h"
 
+#include "activex/ActiveXInstall.h"
 #include "analysis/AnalysisInstall.h"
 #include "app/MainWindow.h"
 #include "editing/EditingInstall.h"
@@ -11,6 +12,7 @@
 
 void installSubsystems(MainWindow &main)
 {
+    installActiveX(main);
     installAnalysis(main);
     installEditing(main);
     installGenerators(main);
