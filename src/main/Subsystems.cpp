@@ -3,6 +3,7 @@
 #include "analysis/AnalysisInstall.h"
 #include "app/MainWindow.h"
 #include "editing/EditingInstall.h"
+#include "frames/FramesInstall.h"
 #include "generators/GeneratorsInstall.h"
 #include "preview/PreviewInstall.h"
 #include "project/ProjectInstall.h"
@@ -13,6 +14,7 @@ void installSubsystems(MainWindow &main)
 {
     installAnalysis(main);
     installEditing(main);
+    installFrames(main);
     installGenerators(main);
     installPreview(main);
     installProjects(main);
