@@ -3,6 +3,7 @@
 #include "analysis/AnalysisInstall.h"
 #include "app/MainWindow.h"
 #include "editing/EditingInstall.h"
+#include "forms/FormsInstall.h"
 #include "frames/FramesInstall.h"
 #include "generators/GeneratorsInstall.h"
 #include "preview/PreviewInstall.h"
@@ -14,6 +15,7 @@ void installSubsystems(MainWindow &main)
 {
     installAnalysis(main);
     installEditing(main);
+    installForms(main);
     installFrames(main);
     installGenerators(main);
     installPreview(main);
