@@ -11,6 +11,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -362,4 +365,31 @@ TEST(FormDesignerInstall, ToolbarOpensTheChooser)
     EXPECT_TRUE(win->action(QStringLiteral("mnutags_forms"))->isEnabled());
     for (EditorDocument *doc : win->documents())
         env.ctx->slotTable[doc->slot()].dirty = false;
+}
+
+// Every Help button opens its context, and each context has its page.
+TEST(FormHelp, HelpButtonsOpenListedPages)
+{
+    QMap<int, QString> listed;
+    QFile contexts(QStringLiteral(PEXORA_SOURCE_DIR "/help/contexts.txt"));
+    ASSERT_TRUE(contexts.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : contexts.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2 && !line.startsWith('#'))
+            listed.insert(parts[0].toInt(), QString::fromUtf8(parts[1]));
+    }
+    Work t;
+    QList<int> opened;
+    t.env.ctx->showHelp = [&](int n) { opened << n; };
+    FormStartDialog start(*t.env.ctx);
+    child<QPushButton>(&start, "Command2")->click();
+    child<QPushButton>(t.w.get(), "Command2")->click();
+    for (const char *key : {"dropdownlist", "textbox", "radiobutton", "textarea", "checkbox", "password", "hiddenbox",
+                            "imagebox", "submit", "reset"})
+        child<QPushButton>(t.element(key), "Command1")->click();
+    EXPECT_EQ(opened, QList<int>({50, 51, 52, 53, 55, 54, 56, 57, 58, 79, 59, 60}));
+    for (int n : opened) {
+        ASSERT_TRUE(listed.contains(n)) << n;
+        EXPECT_TRUE(QFileInfo::exists(QStringLiteral(PEXORA_SOURCE_DIR "/help/") + listed[n])) << n;
+    }
 }

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -295,4 +297,19 @@ TEST(FrameDesignerInstall, ToolbarOpensOneDesigner)
     EXPECT_TRUE(menu->isEnabled());
     for (EditorDocument *doc : win->documents())
         env.ctx->slotTable[doc->slot()].dirty = false;
+}
+
+TEST(FrameDesigner, HelpOpensItsPage)
+{
+    Designer t(Mode::RowsFirst, 2);
+    QList<int> opened;
+    t.env.ctx->showHelp = [&](int n) { opened << n; };
+    t.c<QPushButton>("Command2")->click();
+    PreFrameDesigner pre(*t.env.ctx);
+    child<QPushButton>(&pre, "Command2")->click();
+    EXPECT_EQ(opened, QList<int>({43, 43}));
+    QFile contexts(QStringLiteral(PEXORA_SOURCE_DIR "/help/contexts.txt"));
+    ASSERT_TRUE(contexts.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(contexts.readAll().contains("\n43 frame_designer.html"));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(PEXORA_SOURCE_DIR "/help/frame_designer.html")));
 }
