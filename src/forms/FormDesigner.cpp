@@ -522,7 +522,7 @@ FormWorkWindow::FormWorkWindow(AppContext &ctx, const FormDraft &draft, std::fun
     lay->addWidget(bar);
     lay->addWidget(m_editor, 1);
     lay->addLayout(buttons);
-    resize(620, 400);
+    resize(900, 420); // room for the whole tool strip
 
     connect(ok, &QPushButton::clicked, this, &FormWorkWindow::insertIntoDocument);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);

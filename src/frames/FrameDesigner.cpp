@@ -393,8 +393,8 @@ void FrameDesigner::buildUi()
         if (FrameCell *c = selected())
             c->noresize = !on;
     });
-    new EnterStores(m_marginW, [this] { storeMargin(m_marginW, true); });
-    new EnterStores(m_marginH, [this] { storeMargin(m_marginH, false); });
+    m_marginWatchers[0] = new EnterStores(m_marginW, [this] { storeMargin(m_marginW, true); });
+    m_marginWatchers[1] = new EnterStores(m_marginH, [this] { storeMargin(m_marginH, false); });
     connect(urlOne, &PictureButton::clicked, this, [this] {
         const QString link = m_ctx.pickLink(this);
         if (!link.isEmpty())
@@ -408,6 +408,12 @@ void FrameDesigner::buildUi()
     connect(ok, &QPushButton::clicked, this, &FrameDesigner::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     helpButton(help, m_ctx, HelpContext);
+}
+
+FrameDesigner::~FrameDesigner()
+{
+    for (QObject *w : m_marginWatchers)
+        delete w;
 }
 
 int FrameDesigner::selectedRow() const { return m_rowList->currentRow(); }

@@ -68,6 +68,7 @@ public:
     // is open; it is asked on OK.
     FrameDesigner(AppContext &ctx, FrameLayout::Mode mode, int count, std::function<EditorBuffer *()> activeBuffer,
                   QWidget *parent = nullptr);
+    ~FrameDesigner() override;
 
     const FrameLayout &layout() const { return m_layout; }
     int selectedRow() const;
@@ -113,4 +114,7 @@ private:
     QLineEdit *m_height = nullptr;
     QScrollBar *m_widthBar = nullptr;
     QScrollBar *m_heightBar = nullptr;
+    // The margin boxes' Enter and focus watchers, removed before the
+    // layout goes (a box losing the focus while the window is destroyed).
+    QObject *m_marginWatchers[2] = {nullptr, nullptr};
 };

@@ -393,3 +393,26 @@ TEST(FormHelp, HelpButtonsOpenListedPages)
         EXPECT_TRUE(QFileInfo::exists(QStringLiteral(PEXORA_SOURCE_DIR "/help/") + listed[n])) << n;
     }
 }
+
+// Saves pictures of the windows for a look by eye:
+//   test_forms --gtest_also_run_disabled_tests --gtest_filter='*Pictures*'
+TEST(FormDesigner, DISABLED_Pictures)
+{
+    const QString out = qEnvironmentVariable("FORM_PICTURES", QStringLiteral("/tmp"));
+    Work t(FormText::FormDraft{"<FORM METHOD=POST ACTION=\"send.cgi\">", "</FORM>"});
+    t.w->workArea().selectionInsert(FormText::textBox("name", "", "40", "30", FormText::Align::None) +
+                                    FormText::radioGroup("size", {{"S", "s"}, {"L", "l"}}, FormText::Align::None) +
+                                    FormText::submitButton("send", FormText::Align::None));
+    t.w->grab().save(out + "/formdesign.png");
+    FormChooser chooser;
+    chooser.show();
+    chooser.grab().save(out + "/prepreform.png");
+    FormStartDialog start(*t.env.ctx);
+    start.show();
+    start.grab().save(out + "/pre_form_designer.png");
+    for (const char *key : {"dropdownlist", "textbox", "radiobutton", "textarea", "checkbox", "password", "hiddenbox",
+                            "imagebox", "submit", "reset"}) {
+        FormElementDialog *d = t.element(key);
+        d->grab().save(out + "/" + d->objectName() + ".png");
+    }
+}

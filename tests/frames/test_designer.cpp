@@ -313,3 +313,22 @@ TEST(FrameDesigner, HelpOpensItsPage)
     EXPECT_TRUE(contexts.readAll().contains("\n43 frame_designer.html"));
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral(PEXORA_SOURCE_DIR "/help/frame_designer.html")));
 }
+
+// Saves pictures of the windows for a look by eye:
+//   test_frames --gtest_also_run_disabled_tests --gtest_filter='*Pictures*'
+TEST(FrameDesigner, DISABLED_Pictures)
+{
+    const QString out = qEnvironmentVariable("FRAME_PICTURES", QStringLiteral("/tmp"));
+    Designer t(Mode::RowsFirst, 3);
+    t.c<QListWidget>("row_list")->setCurrentRow(1);
+    t.c<QPushButton>("add_col")->click();
+    t.c<QPushButton>("add_col")->click();
+    t.c<QListWidget>("frame_list")->setCurrentRow(1);
+    t.c<QLineEdit>("cf_name")->setText("nav");
+    t.c<QLineEdit>("fd_alt")->setText("noframes.htm");
+    t.d->grab().save(out + "/frame_designer.png");
+    PreFrameDesigner pre(*t.env.ctx);
+    pre.show();
+    child<QRadioButton>(&pre, "Option1")->click();
+    pre.grab().save(out + "/pre_frame_designer.png");
+}
