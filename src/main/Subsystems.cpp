@@ -4,6 +4,8 @@
 #include "analysis/AnalysisInstall.h"
 #include "app/MainWindow.h"
 #include "editing/EditingInstall.h"
+#include "forms/FormsInstall.h"
+#include "frames/FramesInstall.h"
 #include "generators/GeneratorsInstall.h"
 #include "preview/PreviewInstall.h"
 #include "project/ProjectInstall.h"
@@ -15,6 +17,8 @@ void installSubsystems(MainWindow &main)
     installActiveX(main);
     installAnalysis(main);
     installEditing(main);
+    installForms(main);
+    installFrames(main);
     installGenerators(main);
     installPreview(main);
     installProjects(main);
