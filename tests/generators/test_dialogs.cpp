@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -395,4 +397,37 @@ TEST(GeneratorsInstall, MenuEntriesOpenOneWindowEach)
     EXPECT_EQ(b.text(), "<BODY BGCOLOR=\"Blue\">");
     for (EditorDocument *doc : win.documents())
         env.ctx->slotTable[doc->slot()].dirty = false;
+}
+
+// Each Help button opens a page that contexts.txt lists and that exists.
+TEST(GeneratorHelp, HelpButtonsOpenTheirPages)
+{
+    const QString help = QStringLiteral(PEXORA_SOURCE_DIR "/help/");
+    QFile contexts(help + "contexts.txt");
+    ASSERT_TRUE(contexts.open(QIODevice::ReadOnly));
+    QMap<int, QString> pages;
+    for (const QByteArray &line : contexts.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2 && !line.startsWith('#'))
+            pages.insert(parts[0].toInt(), QString::fromUtf8(parts[1]));
+    }
+    Fixture f;
+    int opened = -1;
+    f.env.ctx->showHelp = [&](int c) { opened = c; };
+    const struct {
+        const char *form, *button;
+        int context;
+    } cases[] = {{"page_info", "Command4", 72},  {"font_tag", "Help", 82},   {"list_designer", "Help", 41},
+                 {"marquee", "Help", 73},         {"fframes", "Help", 1600}, {"tickertape", "Command3", 68}};
+    QWidget parent;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form);
+        GeneratorDialog *d = openGeneratorWindow(QString::fromLatin1(c.form), *f.env.ctx, f.source(), &parent);
+        ASSERT_NE(d, nullptr);
+        opened = -1;
+        click(d, c.button);
+        EXPECT_EQ(opened, c.context);
+        ASSERT_TRUE(pages.contains(c.context));
+        EXPECT_TRUE(QFile::exists(help + pages.value(c.context))) << pages.value(c.context).toStdString();
+    }
 }
