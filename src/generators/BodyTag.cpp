@@ -46,6 +46,29 @@ Pos ChunkReader::find(char c, Pos from)
     return -1;
 }
 
+Pos ChunkReader::findFollowedBy(char c, Pos from, const char *next)
+{
+    from = qMax<Pos>(0, from);
+    while (from < m_length) {
+        if (from < m_base || from >= m_base + m_data.size())
+            load(from);
+        const char *data = m_data.constData();
+        const char *end = data + m_data.size();
+        const char *at = data + (from - m_base);
+        while (at < end) {
+            const void *hit = std::memchr(at, c, size_t(end - at));
+            if (!hit)
+                break;
+            const char *h = static_cast<const char *>(hit);
+            if (h + 1 == end || (h[1] != '\0' && std::strchr(next, h[1])))
+                return m_base + (h - data);
+            at = h + 1;
+        }
+        from = m_base + m_data.size();
+    }
+    return -1;
+}
+
 bool ChunkReader::matchesNoCase(Pos pos, const char *literal)
 {
     for (qsizetype i = 0; literal[i]; ++i) {
@@ -129,14 +152,15 @@ const char *const managed[] = {"bgcolor", "link", "vlink", "alink", "text", "bac
 
 namespace BodyTag {
 
-std::optional<Location> find(const EditorBuffer &buffer)
+std::optional<Location> find(const EditorBuffer &buffer, qsizetype chunk)
 {
-    ChunkReader r(buffer);
+    ChunkReader r(buffer, chunk);
     const QByteArray scrollerEnd = ScrollerScript::lastScriptLine().toLatin1() + "\r\n";
     Pos skippedStart = -1, skippedEnd = -1;
     Pos pos = 0;
     for (;;) {
-        const Pos p = r.find('<', pos);
+        // Only "<!" and "<b" can start a comment or the tag.
+        const Pos p = r.findFollowedBy('<', pos, "!bB");
         if (p < 0)
             return std::nullopt;
         if (r.matchesNoCase(p, "<!--")) {

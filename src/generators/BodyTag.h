@@ -42,7 +42,8 @@ struct Attribute {
     qsizetype end = 0;  // after the value (or the name, without a value)
 };
 
-std::optional<Location> find(const EditorBuffer &buffer);
+// `chunk`: the bytes read at a time.
+std::optional<Location> find(const EditorBuffer &buffer, qsizetype chunk = 1 << 20);
 
 // The attributes of a tag's text ("<BODY ...>").
 std::vector<Attribute> attributes(const QByteArray &tag);
@@ -70,6 +71,10 @@ public:
     int at(EditorBuffer::Pos pos);
     // The first pos >= from holding byte c, or -1.
     EditorBuffer::Pos find(char c, EditorBuffer::Pos from);
+    // The first pos >= from holding byte c that is followed by one of the
+    // bytes of `next` (or by nothing in this chunk, to be checked by the
+    // caller), or -1. Runs over the chunk without a call per hit.
+    EditorBuffer::Pos findFollowedBy(char c, EditorBuffer::Pos from, const char *next);
     // True when the bytes at pos match the ASCII literal (letters in any case).
     bool matchesNoCase(EditorBuffer::Pos pos, const char *literal);
     QByteArray mid(EditorBuffer::Pos from, EditorBuffer::Pos to) const { return m_buffer.utf8(from, to); }

@@ -113,14 +113,21 @@ TEST(BodyTag, SkipsTheBodyLineOfAScrollerBlock)
 TEST(BodyTag, ReadsAcrossChunkBoundaries)
 {
     // A small chunk size puts "<body", the quotes and ">" in different chunks.
-    for (int pad = 0; pad < 12; ++pad) {
-        const QString doc = QString(pad, QLatin1Char('x')) + q("<!-- a -- b --><body text=\"a>b\" link=c>");
-        MemoryBuffer b(doc);
-        ChunkReader r(b, 4);
-        EXPECT_EQ(r.find('>', 0), doc.indexOf(QLatin1Char('>')));
-        EXPECT_TRUE(r.matchesNoCase(pad, "<!--"));
-        const auto loc = BodyTag::find(b);
-        ASSERT_TRUE(loc.has_value()) << pad;
-        EXPECT_EQ(loc->text, QByteArray("<body text=\"a>b\" link=c>"));
+    const QString scroller = ScrollerScript::block(q("x"));
+    for (int chunk : {3, 4, 5, 7}) {
+        for (int pad = 0; pad < 12; ++pad) {
+            SCOPED_TRACE(testing::Message() << "chunk " << chunk << " pad " << pad);
+            const QString doc = QString(pad, QLatin1Char('x')) + q("<b><!-- a -- <body> --><br>") + scroller
+                                + q("<body text=\"a>b\" link=c>");
+            MemoryBuffer b(doc);
+            ChunkReader r(b, chunk);
+            EXPECT_EQ(r.find('>', 0), doc.indexOf(QLatin1Char('>')));
+            EXPECT_EQ(r.findFollowedBy('<', pad + 1, "!"), pad + 3);
+            EXPECT_TRUE(r.matchesNoCase(pad + 3, "<!--"));
+            const auto loc = BodyTag::find(b, chunk);
+            ASSERT_TRUE(loc.has_value());
+            EXPECT_EQ(loc->text, QByteArray("<body text=\"a>b\" link=c>"));
+            EXPECT_EQ(loc->scrollerLine, doc.indexOf(q("<BODY onLoad")));
+        }
     }
 }
