@@ -1,6 +1,8 @@
 #include "TestEnv.h"
 #include "app/MainWindow.h"
 #include "editor/EditorDocument.h"
+#include "editor/ScintillaBuffer.h"
+#include <Qsci/qsciscintilla.h>
 #include "generators/ElementDialogs.h"
 #include "generators/GeneratorWindows.h"
 #include "generators/GeneratorsInstall.h"
@@ -395,6 +397,18 @@ TEST(GeneratorsInstall, MenuEntriesOpenOneWindowEach)
     setCombo(info, "bg_combo", QStringLiteral("Blue"));
     click(info, "Command2");
     EXPECT_EQ(b.text(), "<BODY BGCOLOR=\"Blue\">");
+    // Each OK is one undo step in the editor.
+    ScintillaBuffer &sb = win.activeDocument()->buffer();
+    sb.editor()->undo();
+    EXPECT_EQ(b.text(), "<body bgcolor=red>");
+    win.action(QStringLiteral("mnutags_scroller"))->trigger();
+    auto *ticker = win.findChild<TickertapeDialog *>(QStringLiteral("tickertape"));
+    ASSERT_NE(ticker, nullptr);
+    type(ticker, "scroller", QStringLiteral("Hi"));
+    click(ticker, "Command2");
+    EXPECT_EQ(b.text(), ScrollerScript::block(QStringLiteral("Hi")) + "<body bgcolor=red>");
+    sb.editor()->undo();
+    EXPECT_EQ(b.text(), "<body bgcolor=red>");
     for (EditorDocument *doc : win.documents())
         env.ctx->slotTable[doc->slot()].dirty = false;
 }
