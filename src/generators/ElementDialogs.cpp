@@ -51,6 +51,7 @@ ColourSwatch *swatch(QWidget *parent, const char *name, const QString &tip)
 {
     auto *s = new ColourSwatch(parent);
     s->setObjectName(QString::fromLatin1(name));
+    s->setFixedSize(44, 22);
     s->setToolTip(tip);
     s->setAccessibleName(tip);
     return s;
@@ -410,6 +411,7 @@ MarqueeDialog::MarqueeDialog(AppContext &ctx, BufferSource buffer, QWidget *pare
     colourRow->addWidget(m_swatch);
     grid->addWidget(label(QStringLiteral("BGColour"), m_colour), 4, 0);
     grid->addLayout(colourRow, 4, 1);
+    grid->setRowStretch(5, 1);
     m_tb->setAccessibleName(QStringLiteral("Top and Bottom Margins"));
     m_lr->setAccessibleName(QStringLiteral("Left and Right Margins"));
 

@@ -44,6 +44,7 @@ PageInfoDialog::PageInfoDialog(AppContext &ctx, BufferSource buffer, QWidget *pa
         box->setMinimumWidth(160);
         auto *swatch = new ColourSwatch(this);
         swatch->setObjectName(QString::fromLatin1(rows[i].swatch));
+        swatch->setFixedSize(44, 22);
         swatch->setToolTip(QStringLiteral("Click box to select colour"));
         swatch->setAccessibleName(QString::fromLatin1(rows[i].label) + QStringLiteral(" sample"));
         grid->addWidget(label(QString::fromLatin1(rows[i].label), box), i, 0);
