@@ -2,5 +2,5 @@
 
 class MainWindow;
 
-// Installs the link picker (ctx.showLinkDialog).
+// Installs the link picker (ctx.showLinkDialog) and the element dialogs.
 void installGenerators(MainWindow &main);

@@ -71,40 +71,6 @@ int16_t spanAmount(const QString &text)
 
 // ---------------------------------------------------------------------------
 
-ColourSwatch::ColourSwatch(QWidget *parent)
-    : QFrame(parent)
-{
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setCursor(Qt::PointingHandCursor);
-    setMinimumSize(40, 22);
-    clearColour();
-}
-
-void ColourSwatch::setColour(const QColor &c)
-{
-    m_colour = c;
-    update();
-}
-
-void ColourSwatch::clearColour() { setColour(QApplication::palette().color(QPalette::Button)); }
-
-void ColourSwatch::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        emit clicked();
-}
-
-void ColourSwatch::paintEvent(QPaintEvent *e)
-{
-    {
-        QPainter p(this);
-        p.fillRect(contentsRect(), m_colour);
-    }
-    QFrame::paintEvent(e);
-}
-
-// ---------------------------------------------------------------------------
-
 TablePropertyDialog::TablePropertyDialog(const QString &name, const QString &caption, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/TableModel.h"
+#include "widgets/ColourSwatch.h"
 #include "widgets/NumberBox.h"
 
 #include <QColor>
@@ -13,28 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-
-// A colour sample that opens the colour dialog when clicked.
-class ColourSwatch : public QFrame {
-    Q_OBJECT
-public:
-    explicit ColourSwatch(QWidget *parent = nullptr);
-    void setColour(const QColor &c);
-    // The system button-face colour: no colour chosen.
-    void clearColour();
-    QColor colour() const { return m_colour; }
-    QSize sizeHint() const override { return {40, 22}; }
-
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
-
-private:
-    QColor m_colour;
-};
 
 // The frame of every table property dialog: fixed size, centred on the
 // screen when it is first shown, "OK" (cmdOK) and "Cancel" (cmdCancel, also
