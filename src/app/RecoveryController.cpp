@@ -44,7 +44,6 @@ void RecoveryController::attach(EditorDocument *doc)
     auto note = [this](EditorDocument *d) { changed(d); };
     connect(doc, &EditorDocument::userModified, this, note);
     connect(doc, &EditorDocument::contentChanged, this, note);
-    connect(doc, &EditorDocument::keyPressed, this, note);
     connect(doc, &QObject::destroyed, this, [this, doc] {
         Pending p = m_pending.take(doc);
         delete p.timer;
@@ -125,8 +124,11 @@ EditorDocument *RecoveryController::restore(const RecoveryEntry &entry)
     if (!doc)
         return nullptr;
     // This run's own copy replaces the old file once it is safely written.
-    if (enabled())
+    // With recovery off the text lives on only in the open document.
+    if (enabled() && m_ctx.slotTable[doc->slot()].dirty)
         write(doc, entry.fileName);
+    else
+        RecoveryStore::discard(entry.fileName);
     return doc;
 }
 

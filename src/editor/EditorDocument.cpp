@@ -183,6 +183,7 @@ void EditorDocument::loadText(const QByteArray &utf8, const TextFormat &format)
 void EditorDocument::setDiskState(const DiskState &s)
 {
     m_disk = s;
+    m_diskKnown = true;
     m_seen = {};
     m_seenValid = false;
     m_shownChange = DocumentGuard::DiskChange::None;
@@ -191,7 +192,7 @@ void EditorDocument::setDiskState(const DiskState &s)
 
 DocumentGuard::DiskChange EditorDocument::checkDisk()
 {
-    if (isUntitled())
+    if (isUntitled() || !m_diskKnown)
         return DocumentGuard::DiskChange::None;
     DiskState now;
     const auto change = DocumentGuard::check(caption(), m_disk, &now);
@@ -233,7 +234,15 @@ void EditorDocument::closeEvent(QCloseEvent *e)
 
 bool EditorDocument::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == m_editor && e->type() == QEvent::KeyPress)
+    if (o == m_editor && e->type() == QEvent::KeyPress) {
         emit keyPressed(this);
+        // Keys that may edit the text (the change itself follows): typing,
+        // deleting, and the Ctrl shortcuts (paste, cut, undo ...).
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const bool edits = !k->text().isEmpty() || (k->modifiers() & Qt::ControlModifier) ||
+                           k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete;
+        if (edits && !m_ctx.programmaticChange)
+            emit contentChanged(this);
+    }
     return QWidget::eventFilter(o, e);
 }

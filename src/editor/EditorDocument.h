@@ -72,7 +72,7 @@ signals:
     void closed(EditorDocument *doc);
     // "Reload" on the changed-on-disk bar.
     void reloadRequested(EditorDocument *doc);
-    // The text changed (by the user or a command, not by a load).
+    // The text changed, or an editing key is about to change it (not a load).
     void contentChanged(EditorDocument *doc);
 
 protected:
@@ -88,6 +88,7 @@ private:
     DiskState m_disk;
     DiskState m_seen; // the changed file the bar last reported
     bool m_seenValid = false;
+    bool m_diskKnown = false; // set once the file was read or written
     DocumentGuard::DiskChange m_shownChange = DocumentGuard::DiskChange::None;
     QFrame *m_bar;
     QLabel *m_barText;
