@@ -3,7 +3,8 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_recovery
 //
 // TypingWhileWriting: each iteration takes the recovery snapshot (the only
-// part on the user-interface thread; snapshot_ms), then types keys into the
+// part on the user-interface thread; first_snapshot_ms for the first copy,
+// which allocates its buffer, snapshot_ms the slowest later one), then types keys into the
 // document while the worker writes the 100 MB copy. key_max_ms is the slowest
 // key press (key event plus the event processing after it), keys the number
 // typed before the write finished. TypingAlone is the same typing without a
@@ -73,13 +74,18 @@ void TypingWhileWriting(benchmark::State &state)
     World &w = world();
     RecoveryController *rec = w.win->recovery();
     QWidget *ed = w.doc->editor();
-    double worstKey = 0, worstSnapshot = 0;
+    double worstKey = 0, worstSnapshot = 0, firstSnapshot = -1;
     long keys = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         rec->writeNow(w.doc);
-        worstSnapshot = qMax(worstSnapshot, t.nsecsElapsed() / 1e6);
+        const double ms = t.nsecsElapsed() / 1e6;
+        // The first copy allocates its buffer; later ones reuse it.
+        if (firstSnapshot < 0)
+            firstSnapshot = ms;
+        else
+            worstSnapshot = qMax(worstSnapshot, ms);
         // Type until the copy is on disk.
         for (int i = 0; i < 2000; ++i) {
             worstKey = qMax(worstKey, typeKey(ed));
@@ -89,6 +95,7 @@ void TypingWhileWriting(benchmark::State &state)
         }
         rec->flush();
     }
+    state.counters["first_snapshot_ms"] = firstSnapshot;
     state.counters["snapshot_ms"] = worstSnapshot;
     state.counters["key_max_ms"] = worstKey;
     state.counters["keys"] = double(keys) / double(state.iterations());

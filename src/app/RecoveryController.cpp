@@ -7,6 +7,7 @@
 #include "editor/EditorDocument.h"
 
 #include <QDateTime>
+#include <Qsci/qsciscintilla.h>
 #include <QSettings>
 #include <QTimer>
 
@@ -18,6 +19,32 @@ QString folderOf(const AppContext &ctx)
 }
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// Copies the editor's whole text into `into` without asking Scintilla for
+// one contiguous block (which moves its gap: a memmove of the whole text
+// after an edit near the start). The two sides of the gap are copied as they
+// lie. `into` keeps its allocation from the last copy once the writer has
+// let go of it, so the copy touches no fresh pages.
+void copyText(QsciScintilla *ed, QByteArray &into)
+{
+    using SB = QsciScintillaBase;
+    const qsizetype len = qsizetype(ed->SendScintilla(SB::SCI_GETLENGTH));
+    const qsizetype gap = qBound<qsizetype>(0, qsizetype(ed->SendScintilla(SB::SCI_GETGAPPOSITION)), len);
+    if (!into.isDetached())
+        into = QByteArray();
+    into.resize(len);
+    char *dst = into.data();
+    if (gap > 0) {
+        const auto *a = reinterpret_cast<const char *>(
+            intptr_t(ed->SendScintilla(SB::SCI_GETRANGEPOINTER, 0UL, static_cast<long>(gap))));
+        memcpy(dst, a, size_t(gap));
+    }
+    if (len > gap) {
+        const auto *b = reinterpret_cast<const char *>(intptr_t(ed->SendScintilla(
+            SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(gap), static_cast<long>(len - gap))));
+        memcpy(dst + gap, b, size_t(len - gap));
+    }
+}
 
 } // namespace
 
@@ -92,9 +119,10 @@ void RecoveryController::write(EditorDocument *doc, const QString &replacing)
     e.format = doc->format();
     e.disk = doc->diskState();
     e.written = QDateTime::currentDateTimeUtc();
-    qsizetype len = 0;
-    const char *raw = doc->buffer().rawText(&len);
-    e.text = QByteArray(raw, len); // the snapshot: the only work on this thread
+    // The snapshot: the only work on this thread.
+    QByteArray &snapshot = m_pending[doc].snapshot;
+    copyText(doc->editor(), snapshot);
+    e.text = snapshot;
     const quint64 gen = m_store.generation(slot);
     RecoveryStore *store = &m_store;
     m_pool.start([store, slot, gen, e = std::move(e), replacing] {

@@ -56,6 +56,7 @@ private:
     struct Pending {
         QTimer *timer = nullptr;
         qint64 since = -1; // when the first change not yet written was made (ms)
+        QByteArray snapshot; // reused for the next copy once written
     };
     void changed(EditorDocument *doc);
     void schedule(EditorDocument *doc, qint64 delayMs);
