@@ -33,6 +33,7 @@ struct World {
     World()
     {
         ctx = std::make_unique<AppContext>(dir.path(), std::make_unique<SilentPrompts>(), dir.path() + "/s.ini");
+        ctx->recoveryFolder = dir.path() + "/recovery";
         win = std::make_unique<MainWindow>(*ctx);
         win->firstLoad();
         win->resize(1200, 800);

@@ -3,6 +3,7 @@
 #include "app/AboutWindow.h"
 #include "core/AppContext.h"
 #include "app/HelpWindow.h"
+#include "app/RecoveryController.h"
 #include "widgets/Icons.h"
 #include "core/RecentFiles.h"
 #include "editor/DocumentFile.h"
@@ -15,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMdiArea>
@@ -126,6 +128,17 @@ MainWindow::MainWindow(AppContext &ctx, QWidget *parent)
     statusBar()->hide();
 
     m_ctx.showHelp = [this](int c) { showHelp(c); };
+
+    // Files changed by other programs: the watcher reports most changes at
+    // once; coming back to the program checks again, for the changes a
+    // watcher misses (it loses a file that is replaced by renaming).
+    m_recovery = new RecoveryController(*this, m_ctx, this);
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &MainWindow::fileChangedOnDisk);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState st) {
+        if (st == Qt::ApplicationActive)
+            checkDocumentsOnDisk();
+    });
 }
 
 MainWindow::~MainWindow()
@@ -477,6 +490,8 @@ EditorDocument *MainWindow::createDocument(int slot, const QString &caption)
     connect(doc, &EditorDocument::userModified, this, &MainWindow::documentModified);
     connect(doc, &EditorDocument::closed, this, &MainWindow::documentClosed);
     connect(doc, &EditorDocument::keyPressed, this, &MainWindow::editorKeyPressed);
+    connect(doc, &EditorDocument::reloadRequested, this, &MainWindow::reloadDocument);
+    m_recovery->attach(doc);
     doc->editor()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(doc->editor(), &QWidget::customContextMenuRequested, this, [this, doc](const QPoint &pos) {
         m_popup->popup(doc->editor()->mapToGlobal(pos));
@@ -577,6 +592,8 @@ EditorDocument *MainWindow::openDocument(const QString &path)
     EditorDocument *doc = createDocument(n, full);
     doc->loadText(loaded.text, loaded.format);
     loaded = {};
+    doc->setDiskState(DiskState::read(full));
+    watchFile(full);
     m_ctx.slotTable[n].dirty = false;
     showDocumentTab(doc, QFileInfo(full).fileName());
     m_mdi->setActiveSubWindow(subOf(doc));
@@ -646,6 +663,17 @@ QString MainWindow::saveDialog(const QString &suggested)
 
 bool MainWindow::saveDocument(EditorDocument *doc, const QString &path)
 {
+    // Writing over the document's own file: another program may have
+    // changed it since we read or wrote it. (A deleted file is written anew.)
+    const bool ownFile = !doc->isUntitled() && QFileInfo(path).absoluteFilePath() ==
+                                                   QFileInfo(doc->caption()).absoluteFilePath();
+    if (ownFile && DocumentGuard::check(path, doc->diskState()) == DocumentGuard::DiskChange::Changed) {
+        const auto answer = m_ctx.prompts().question(QStringLiteral("Overwrite the other program's changes?"), kTitle,
+                                                     Prompts::Buttons::YesNo, Prompts::Icon::Exclamation,
+                                                     Prompts::Answer::No);
+        if (answer != Prompts::Answer::Yes)
+            return false;
+    }
     for (;;) {
         QString error;
         QString bad;
@@ -675,6 +703,10 @@ bool MainWindow::saveDocument(EditorDocument *doc, const QString &path)
         break;
     }
     const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    // What we wrote is ours: our own save never shows the changed-on-disk bar.
+    doc->setDiskState(DiskState::read(full));
+    watchFile(full);
+    m_recovery->forget(doc);
     FlagGuard g(m_ctx.programmaticChange);
     doc->buffer().markSaved();
     doc->setCaption(full);
@@ -734,6 +766,8 @@ bool MainWindow::closeQuery(EditorDocument *doc)
 void MainWindow::documentClosed(EditorDocument *doc)
 {
     const int slot = doc->slot();
+    // Saved or given up: either way its recovery copy has done its work.
+    m_recovery->forget(doc);
     m_ctx.slotTable.release(slot);
     // The window is going away; stop counting it as open right now.
     doc->setProperty("closing", true);
@@ -791,10 +825,92 @@ void MainWindow::subWindowActivated(QMdiSubWindow *w)
     EditorDocument *d = docOf(w);
     if (!d)
         return;
+    d->checkDisk();
     FlagGuard g(m_ctx.programmaticChange);
     const int tab = tabOfSlot(d->slot());
     if (tab >= 0)
         m_tabs->setCurrentIndex(tab);
+}
+
+void MainWindow::watchFile(const QString &path)
+{
+    if (!m_watcher->files().contains(path) && QFileInfo::exists(path))
+        m_watcher->addPath(path);
+}
+
+void MainWindow::fileChangedOnDisk(const QString &path)
+{
+    // A file replaced by renaming drops out of the watcher: watch the new one.
+    m_watcher->removePath(path);
+    watchFile(path);
+    for (EditorDocument *d : documents())
+        if (!d->isUntitled() && d->caption() == path)
+            d->checkDisk();
+}
+
+void MainWindow::checkDocumentsOnDisk()
+{
+    for (EditorDocument *d : documents()) {
+        d->checkDisk();
+        if (!d->isUntitled())
+            watchFile(d->caption());
+    }
+}
+
+bool MainWindow::reloadDocument(EditorDocument *doc)
+{
+    const QString path = doc->caption();
+    if (m_ctx.slotTable[doc->slot()].dirty) {
+        const auto answer = m_ctx.prompts().question(
+            QStringLiteral("Reload [") + path + QStringLiteral("] from disk and lose the changes made here?"), kTitle,
+            Prompts::Buttons::YesNo, Prompts::Icon::Exclamation, Prompts::Answer::No);
+        if (answer != Prompts::Answer::Yes)
+            return false;
+    }
+    DocumentFile::Loaded loaded;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = DocumentFile::read(path, &loaded);
+    if (ok) {
+        doc->loadText(loaded.text, loaded.format);
+        loaded = {};
+        doc->setDiskState(DiskState::read(path));
+    }
+    QGuiApplication::restoreOverrideCursor();
+    if (!ok) {
+        m_ctx.prompts().message(QStringLiteral("Can't open file: ") + path, kTitle);
+        return false;
+    }
+    watchFile(path);
+    m_recovery->forget(doc);
+    m_ctx.slotTable[doc->slot()].dirty = false;
+    if (m_ctx.config.SaveIndicators) {
+        FlagGuard g(m_ctx.programmaticChange);
+        setTabImage(tabOfSlot(doc->slot()), false);
+    }
+    return true;
+}
+
+EditorDocument *MainWindow::restoreDocument(const QString &path, const QByteArray &utf8, const TextFormat &format,
+                                            const DiskState &disk)
+{
+    const int n = m_ctx.slotTable.allocate();
+    const QString caption = path.isEmpty() ? QStringLiteral("Untitled:%1").arg(n) : path;
+    EditorDocument *doc = createDocument(n, caption);
+    doc->loadText(utf8, format);
+    if (!path.isEmpty()) {
+        doc->setDiskState(disk);
+        watchFile(path);
+    }
+    showDocumentTab(doc, path.isEmpty() ? caption : QFileInfo(path).fileName());
+    m_mdi->setActiveSubWindow(subOf(doc));
+    // Its changes are not in any file: it stays modified until saved.
+    m_ctx.slotTable[n].dirty = true;
+    if (m_ctx.config.SaveIndicators) {
+        FlagGuard g(m_ctx.programmaticChange);
+        setTabImage(tabOfSlot(n), true);
+    }
+    doc->checkDisk();
+    return doc;
 }
 
 void MainWindow::closeEvent(QCloseEvent *e)

@@ -9,6 +9,10 @@ class AppContext;
 class EditorDocument;
 class HelpWindow;
 class QAction;
+class QFileSystemWatcher;
+class RecoveryController;
+struct DiskState;
+struct TextFormat;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -46,6 +50,17 @@ public:
     bool saveAs(EditorDocument *doc);
     bool saveDocument(EditorDocument *doc, const QString &path) override;
     void print();
+    // Reads the document's file again ("Reload" on the changed-on-disk bar);
+    // asks first when the document has unsaved changes.
+    bool reloadDocument(EditorDocument *doc);
+    // Checks every titled document's file for changes by other programs
+    // (on activation; the file watcher covers the rest).
+    void checkDocumentsOnDisk();
+    // A document recovered after a crash: path empty for an untitled one.
+    // It opens modified, knowing its file as `disk` says.
+    EditorDocument *restoreDocument(const QString &path, const QByteArray &utf8, const TextFormat &format,
+                                    const DiskState &disk);
+    RecoveryController *recovery() const { return m_recovery; }
     void editingFont();
     void cut();
     void copy();
@@ -95,6 +110,8 @@ private:
     void fillWindowList();
     QString saveDialog(const QString &suggested);
     QString fileFilter() const;
+    void watchFile(const QString &path);
+    void fileChangedOnDisk(const QString &path);
 
     AppContext &m_ctx;
     QMdiArea *m_mdi = nullptr;
@@ -115,4 +132,6 @@ private:
     QMenu *m_popup = nullptr;
     bool m_firstDocumentCreated = false;
     bool m_closing = false;
+    RecoveryController *m_recovery = nullptr;
+    QFileSystemWatcher *m_watcher = nullptr;
 };

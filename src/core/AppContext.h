@@ -48,6 +48,9 @@ public:
     void setPrompts(std::unique_ptr<Prompts> p) { m_prompts = std::move(p); }
 
     QSettings &settings() { return *m_settings; }
+    // Where recovery copies of unsaved documents go; empty means the
+    // per-user data location + "/recovery". Tests point it at a temporary folder.
+    QString recoveryFolder;
 
     DocumentSlotTable slotTable;
     // Set while the program itself replaces editor text, captions or tab

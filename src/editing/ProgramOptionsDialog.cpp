@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/ColourCodec.h"
 #include "core/DownloadBase.h"
+#include "editor/DocumentGuard.h"
 #include "widgets/PictureButton.h"
 #include "widgets/WindowPlacement.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -193,6 +195,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(AppContext &ctx, Hooks hooks, QWidget
         v->addWidget(frame2);
         v->addStretch(1);
     }
+    buildRecoveryTab();
 
     auto *okB = named(new QPushButton(QStringLiteral("OK"), this), "Command2");
     auto *helpB = named(new QPushButton(QStringLiteral("Help"), this), "Command3");
@@ -291,8 +294,10 @@ void ProgramOptionsDialog::load()
     m_tagColour = ColourCodec::parseDialogText(c.TagColour);
     m_textColour = ColourCodec::parseDialogText(c.TextColour);
     showColour(true);
-    showColour(false);    if (auto *axBase = findChild<QLineEdit *>(QStringLiteral("activex_base")))
+    showColour(false);
+    if (auto *axBase = findChild<QLineEdit *>(QStringLiteral("activex_base")))
         axBase->setText(DownloadBase::get(m_ctx.settings()));
+    loadRecovery();
 }
 
 void ProgramOptionsDialog::showColour(bool tag)
@@ -351,6 +356,7 @@ void ProgramOptionsDialog::ok()
     m_ctx.saveConfig();
     if (auto *axBase = findChild<QLineEdit *>(QStringLiteral("activex_base")))
         DownloadBase::set(m_ctx.settings(), axBase->text()); // empty: the default again
+    storeRecovery();
     m_closingViaButton = true;
     close();
     m_closingViaButton = false;
@@ -379,4 +385,44 @@ void ProgramOptionsDialog::closeEvent(QCloseEvent *e)
             m_hooks.startColourTimer();
     }
     e->accept();
+}
+
+// Recovery copies of unsaved documents: kept in the per-user store (not in
+// the settings record) and taken at OK.
+void ProgramOptionsDialog::buildRecoveryTab()
+{
+    QWidget *rec = page(m_tabs, QStringLiteral("Recovery"), "tabRecovery");
+    m_recoveryOn = named(new QCheckBox(QStringLiteral("Keep recovery copies of unsaved documents"), rec), "chkRecovery");
+    m_recoveryInterval = named(new QLineEdit(rec), "txtRecoveryInterval");
+    m_recoveryInterval->setMaximumWidth(70);
+    auto *before = new QLabel(QStringLiteral("While typing, write them at most every"), rec);
+    before->setBuddy(m_recoveryInterval);
+    auto *v = new QVBoxLayout(rec);
+    v->addWidget(m_recoveryOn);
+    auto *row = new QHBoxLayout;
+    row->addWidget(before);
+    row->addWidget(m_recoveryInterval);
+    row->addWidget(new QLabel(QStringLiteral("seconds"), rec));
+    row->addStretch(1);
+    v->addLayout(row);
+    v->addStretch(1);
+    connect(m_recoveryOn, &QCheckBox::toggled, m_recoveryInterval, &QWidget::setEnabled);
+}
+
+void ProgramOptionsDialog::loadRecovery()
+{
+    m_recoveryOn->setChecked(RecoverySettings::enabled(m_ctx.settings()));
+    m_recoveryInterval->setText(QString::number(RecoverySettings::intervalSeconds(m_ctx.settings())));
+    m_recoveryInterval->setEnabled(m_recoveryOn->isChecked());
+}
+
+void ProgramOptionsDialog::storeRecovery()
+{
+    QSettings &s = m_ctx.settings();
+    RecoverySettings::setEnabled(s, m_recoveryOn->isChecked());
+    // Not a number: the interval keeps its value; out of range: the nearest limit.
+    if (const auto v = numberOf(m_recoveryInterval->text()))
+        RecoverySettings::setIntervalSeconds(s, int(std::lround(qBound(-1e9, *v, 1e9))));
+    m_recoveryInterval->setText(QString::number(RecoverySettings::intervalSeconds(s)));
+    s.sync();
 }

@@ -44,6 +44,9 @@ private:
     void cancel();
     void chooseColour(bool tag);
     void showColour(bool tag);
+    void buildRecoveryTab();
+    void loadRecovery();
+    void storeRecovery();
 
     AppContext &m_ctx;
     Hooks m_hooks;
@@ -69,6 +72,8 @@ private:
     QLineEdit *m_textHtml;
     QCheckBox *m_bold;
     QCheckBox *m_italic;
+    QCheckBox *m_recoveryOn = nullptr;
+    QLineEdit *m_recoveryInterval = nullptr;
     quint32 m_tagColour = 0;
     quint32 m_textColour = 0;
 };

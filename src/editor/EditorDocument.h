@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/DocumentGuard.h"
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextCodec.h"
 
@@ -7,6 +8,9 @@
 #include <functional>
 
 class AppContext;
+class QFrame;
+class QLabel;
+class QPushButton;
 class QsciScintilla;
 
 // One document window (frmNotePad): a QScintilla editor (Text1) filling the
@@ -40,6 +44,18 @@ public:
     void applyEditorFont();
     void applyWrapMode();
 
+    // What the editor last read from or wrote to the document's file.
+    const DiskState &diskState() const { return m_disk; }
+    // After a load, reload or save: the file as it is now is ours again (the
+    // changed-on-disk bar goes away).
+    void setDiskState(const DiskState &s);
+    // Compares the file with diskState(); a change not reported before shows
+    // the changed-on-disk bar. Untitled documents have no file to check.
+    DocumentGuard::DiskChange checkDisk();
+    // The changed-on-disk bar (picDiskBar) and its state.
+    QFrame *diskBar() const { return m_bar; }
+    DocumentGuard::DiskChange shownDiskChange() const { return m_shownChange; }
+
     // Consulted before the window closes; returns whether it may close.
     std::function<bool(EditorDocument *)> closeQuery;
 
@@ -54,6 +70,10 @@ signals:
     void userModified(EditorDocument *doc);
     void keyPressed(EditorDocument *doc);
     void closed(EditorDocument *doc);
+    // "Reload" on the changed-on-disk bar.
+    void reloadRequested(EditorDocument *doc);
+    // The text changed, or an editing key is about to change it (not a load).
+    void contentChanged(EditorDocument *doc);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -65,4 +85,13 @@ private:
     QsciScintilla *m_editor;
     ScintillaBuffer m_buffer;
     TextFormat m_format;
+    DiskState m_disk;
+    DiskState m_seen; // the changed file the bar last reported
+    bool m_seenValid = false;
+    bool m_diskKnown = false; // set once the file was read or written
+    DocumentGuard::DiskChange m_shownChange = DocumentGuard::DiskChange::None;
+    QFrame *m_bar;
+    QLabel *m_barText;
+    QPushButton *m_reload;
+    QPushButton *m_keepMine;
 };

@@ -1,6 +1,8 @@
 #include "core/AppContext.h"
 #include "widgets/Icons.h"
 #include "app/MainWindow.h"
+#include "app/RecoveryController.h"
+#include "editor/EditorDocument.h"
 #include "app/SplashWindow.h"
 #include "main/Subsystems.h"
 #include "project/PublishCommand.h"
@@ -41,6 +43,10 @@ int main(int argc, char *argv[])
     QCommandLineOption show(QStringLiteral("show"),
                             QStringLiteral("After start-up, trigger the menu entry or button with this object name."),
                             QStringLiteral("NAME"));
+    QCommandLineOption typeText(QStringLiteral("type-text"),
+                                QStringLiteral("After start-up, type TEXT into every open document (scripted checks)."),
+                                QStringLiteral("TEXT"));
+    cl.addOption(typeText);
     cl.addOption(home);
     cl.addOption(noSplash);
     cl.addOption(show);
@@ -60,6 +66,12 @@ int main(int argc, char *argv[])
         main.showMaximized();
         for (const QString &f : cl.positionalArguments())
             main.openDocument(f);
+        if (cl.isSet(typeText)) {
+            for (EditorDocument *d : main.documents())
+                d->buffer().selectionReplace(cl.value(typeText));
+        }
+        // Documents left by a run that did not end cleanly.
+        QTimer::singleShot(0, &main, [&main] { main.recovery()->offer(&main); });
         if (cl.isSet(show)) {
             const QString name = cl.value(show);
             QTimer::singleShot(300, &main, [&main, name] { main.triggerNamed(name); });

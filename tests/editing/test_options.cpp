@@ -1,5 +1,6 @@
 #include "EditingFixture.h"
 #include "editing/ProgramOptionsDialog.h"
+#include "editor/DocumentGuard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,7 +60,7 @@ TEST_F(OptionsTest, OpensFilledFromTheSettings)
     ASSERT_TRUE(dialog());
     EXPECT_EQ(dialog()->windowTitle(), "Program Options");
     auto *tabs = get<QTabWidget>("SSTab1");
-    ASSERT_EQ(tabs->count(), 5);
+    ASSERT_EQ(tabs->count(), 6); // the five of the settings record, then Recovery
     EXPECT_EQ(tabs->tabText(0), "General");
     EXPECT_EQ(tabs->tabText(1), "Requestors");
     EXPECT_EQ(tabs->tabText(2), "Preview");
@@ -181,4 +182,37 @@ TEST_F(OptionsTest, HelpAndNoWordWrap)
     get<QCheckBox>("wordwrapoption")->click();
     get<QPushButton>("Command2")->click();
     EXPECT_EQ(doc()->editor()->wrapMode(), QsciScintilla::WrapNone);
+}
+
+TEST_F(OptionsTest, RecoverySettingsLiveInTheUserStoreNotInTheRecord)
+{
+    open();
+    auto *on = get<QCheckBox>("chkRecovery");
+    auto *interval = get<QLineEdit>("txtRecoveryInterval");
+    EXPECT_TRUE(on->isChecked());
+    EXPECT_EQ(interval->text(), "30");
+    // Cancel changes nothing.
+    on->click();
+    interval->setText("10");
+    get<QPushButton>("Command1")->click();
+    EXPECT_TRUE(RecoverySettings::enabled(env.ctx->settings()));
+    EXPECT_EQ(RecoverySettings::intervalSeconds(env.ctx->settings()), 30);
+
+    struct Case {
+        const char *typed;
+        int stored;
+    };
+    // Not a number keeps the value; out of range takes the nearest limit.
+    for (const Case &c : {Case{"10", 10}, Case{"abc", 10}, Case{"1", 5}, Case{"99999", 3600}}) {
+        open();
+        get<QLineEdit>("txtRecoveryInterval")->setText(c.typed);
+        get<QPushButton>("Command2")->click();
+        EXPECT_EQ(RecoverySettings::intervalSeconds(env.ctx->settings()), c.stored) << c.typed;
+        QApplication::processEvents();
+    }
+    open();
+    get<QCheckBox>("chkRecovery")->click();
+    get<QPushButton>("Command2")->click();
+    EXPECT_FALSE(RecoverySettings::enabled(env.ctx->settings()));
+    EXPECT_EQ(file(), kDefaultFile); // pxa.cfg keeps its layout
 }

@@ -8,6 +8,7 @@ TestEnv::TestEnv()
     auto p = std::make_unique<ScriptedPrompts>();
     prompts = p.get();
     ctx = std::make_unique<AppContext>(home.path(), std::move(p), home.path() + QStringLiteral("/settings.ini"));
+    ctx->recoveryFolder = home.path() + QStringLiteral("/recovery");
     // Help pages from the build's program folder, for the help tests.
     {
         const QDir src(QStringLiteral(PEXORA_OUTPUT_DIR "/help"));

@@ -1,0 +1,315 @@
+#include "TestEnv.h"
+#include "app/MainWindow.h"
+#include "app/RecoverDialog.h"
+#include "app/RecoveryController.h"
+#include "editor/EditorDocument.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kOverwrite = QStringLiteral("Overwrite the other program's changes?");
+const QString kChanged = QStringLiteral("This file was changed by another program.");
+
+void put(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(mode));
+    f.write(bytes);
+}
+
+class GuardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win = std::make_unique<MainWindow>(*env.ctx);
+        win->firstLoad();
+    }
+    void TearDown() override
+    {
+        for (EditorDocument *d : win->documents())
+            env.ctx->slotTable[d->slot()].dirty = false;
+        win.reset();
+    }
+    EditorDocument *open(const QString &path)
+    {
+        EditorDocument *d = win->openDocument(path);
+        EXPECT_TRUE(d);
+        return d;
+    }
+    QFrame *bar(EditorDocument *d) { return d->findChild<QFrame *>("picDiskBar"); }
+    bool barShown(EditorDocument *d) { return !bar(d)->isHidden(); }
+    QString barText(EditorDocument *d) { return d->findChild<QLabel *>("lblDiskChange")->text(); }
+    QPushButton *button(EditorDocument *d, const char *name) { return d->findChild<QPushButton *>(name); }
+    QStringList recoveryFiles() const
+    {
+        return QDir(env.ctx->recoveryFolder).entryList({QStringLiteral("*.pxr")}, QDir::Files);
+    }
+
+    TestEnv env;
+    std::unique_ptr<MainWindow> win;
+};
+
+// The bar counts how often it is shown.
+struct ShowCounter : QObject {
+    int shows = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(GuardTest, OtherProgramsChangesShowTheBarOnceAndSaveAsks)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> change;
+        QByteArray onDisk; // after the change
+    };
+    const std::vector<Case> cases = {
+        {"appended", [](const QString &p) { put(p, "<P>more\r\n", QIODevice::Append); },
+         "<HTML>\r\n<P>more\r\n"},
+        {"replaced by rename",
+         [](const QString &p) {
+             put(p + ".new", "<HTML>\r\nrewritten by an editor\r\n");
+             ASSERT_EQ(::rename(QFile::encodeName(p + ".new").constData(), QFile::encodeName(p).constData()), 0);
+         },
+         "<HTML>\r\nrewritten by an editor\r\n"},
+    };
+    win->show(); // so that the bar's showing can be counted
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = env.writeFile(QStringLiteral("page.html"), "<HTML>\r\n");
+        EditorDocument *d = open(p);
+        ShowCounter counter;
+        bar(d)->installEventFilter(&counter);
+        EXPECT_FALSE(barShown(d));
+        c.change(p);
+        // The watcher notices by itself; coming back to the program checks
+        // again, and neither shows a second bar for the same change.
+        QTRY_VERIFY_WITH_TIMEOUT(barShown(d), 5000);
+        win->checkDocumentsOnDisk();
+        win->checkDocumentsOnDisk();
+        EXPECT_EQ(counter.shows, 1);
+        EXPECT_EQ(barText(d), kChanged);
+        EXPECT_TRUE(button(d, "cmdReload")->isVisibleTo(bar(d)));
+
+        // Keep mine: the text stays, the bar goes and stays away ...
+        d->buffer().selectionReplace(QStringLiteral("mine "));
+        const QString mine = d->buffer().text();
+        button(d, "cmdKeepMine")->click();
+        EXPECT_FALSE(barShown(d));
+        win->checkDocumentsOnDisk();
+        EXPECT_FALSE(barShown(d));
+        EXPECT_EQ(d->buffer().text(), mine);
+        // ... and Save asks first, with No as the safe answer.
+        env.prompts->answers.push_back(Prompts::Answer::No);
+        EXPECT_FALSE(win->save(d));
+        ASSERT_EQ(env.prompts->questions(), QStringList{kOverwrite});
+        EXPECT_EQ(env.prompts->shown.back().defaultAnswer, Prompts::Answer::No);
+        EXPECT_EQ(TestEnv::readFile(p), c.onDisk);
+        EXPECT_TRUE(env.ctx->slotTable[d->slot()].dirty);
+        env.prompts->answers.push_back(Prompts::Answer::Yes);
+        EXPECT_TRUE(win->save(d));
+        EXPECT_EQ(TestEnv::readFile(p), mine.toUtf8());
+        // Saved over: nothing more to ask or show.
+        EXPECT_TRUE(win->save(d));
+        EXPECT_EQ(env.prompts->questions().size(), 2);
+        QTest::qWait(50);
+        EXPECT_FALSE(barShown(d));
+
+        env.prompts->shown.clear();
+        env.ctx->slotTable[d->slot()].dirty = false;
+        qobject_cast<QMdiSubWindow *>(d->parentWidget())->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(GuardTest, ReloadReadsTheNewBytesAndAsksOnlyWhenThereAreChanges)
+{
+    const QString p = env.writeFile(QStringLiteral("r.html"), "one\n");
+    EditorDocument *d = open(p);
+    put(p, "two\nlines\n");
+    win->checkDocumentsOnDisk();
+    ASSERT_TRUE(barShown(d));
+    button(d, "cmdReload")->click();
+    EXPECT_EQ(d->buffer().utf8(0, d->buffer().length()), "two\nlines\n");
+    EXPECT_FALSE(barShown(d));
+    EXPECT_FALSE(env.ctx->slotTable[d->slot()].dirty);
+    EXPECT_TRUE(env.prompts->shown.empty());
+
+    // With unsaved changes the user is asked, No keeps them.
+    d->buffer().selectionReplace(QStringLiteral("edit "));
+    put(p, "three\n");
+    win->checkDocumentsOnDisk();
+    ASSERT_TRUE(barShown(d));
+    env.prompts->answers.push_back(Prompts::Answer::No);
+    button(d, "cmdReload")->click();
+    EXPECT_EQ(d->buffer().text(), "edit two\nlines\n");
+    ASSERT_EQ(env.prompts->questions().size(), 1);
+    EXPECT_EQ(env.prompts->shown.back().defaultAnswer, Prompts::Answer::No);
+    env.prompts->answers.push_back(Prompts::Answer::Yes);
+    button(d, "cmdReload")->click();
+    EXPECT_EQ(d->buffer().text(), "three\n");
+    EXPECT_FALSE(env.ctx->slotTable[d->slot()].dirty);
+}
+
+TEST_F(GuardTest, DeletedFileIsReportedAndSaveWritesItAnew)
+{
+    const QString p = env.writeFile(QStringLiteral("gone.html"), "<HTML>\r\n");
+    EditorDocument *d = open(p);
+    ASSERT_TRUE(QFile::remove(p));
+    QTRY_VERIFY_WITH_TIMEOUT(barShown(d), 5000);
+    EXPECT_EQ(barText(d), "This file was deleted or moved by another program. Save writes it anew.");
+    EXPECT_FALSE(button(d, "cmdReload")->isVisibleTo(bar(d)));
+    EXPECT_TRUE(win->save(d));
+    EXPECT_TRUE(env.prompts->shown.empty());
+    EXPECT_EQ(TestEnv::readFile(p), "<HTML>\r\n");
+    EXPECT_FALSE(barShown(d));
+    // Watched again: a later change is seen.
+    put(p, "x", QIODevice::Append);
+    QTRY_VERIFY_WITH_TIMEOUT(barShown(d), 5000);
+}
+
+TEST_F(GuardTest, OurOwnSavesNeverRaiseTheBar)
+{
+    const QString p = env.writeFile(QStringLiteral("own.html"), "<HTML>\r\n");
+    EditorDocument *d = open(p);
+    for (int i = 0; i < 3; ++i) {
+        d->buffer().selectionReplace(QStringLiteral("x"));
+        ASSERT_TRUE(win->save(d));
+    }
+    // Save As elsewhere.
+    const QString q = env.workPath(QStringLiteral("other.html"));
+    env.prompts->files.push_back(q);
+    ASSERT_TRUE(win->saveAs(d));
+    QTest::qWait(200); // let the watcher report our own writes
+    win->checkDocumentsOnDisk();
+    EXPECT_FALSE(barShown(d));
+    EXPECT_TRUE(env.prompts->questions().isEmpty());
+}
+
+TEST_F(GuardTest, RecoveryCopiesFollowTheDocument)
+{
+    EditorDocument *d = win->activeDocument();
+    auto *rec = win->recovery();
+    d->buffer().selectionReplace(QStringLiteral("caf\u00e9"));
+    // Written by itself shortly after typing stops.
+    QTRY_COMPARE_WITH_TIMEOUT(recoveryFiles().size(), 1, 10000);
+    rec->flush();
+    RecoveryEntry e;
+    ASSERT_TRUE(RecoveryStore::readFile(env.ctx->recoveryFolder + "/" + recoveryFiles()[0], &e));
+    EXPECT_EQ(e.document, "Untitled");
+    EXPECT_EQ(e.text, d->buffer().utf8(0, d->buffer().length()));
+    EXPECT_EQ(int(QFileInfo(e.fileName).permissions() & 0x0077), 0) << "readable only by the user";
+
+    // Saving removes the copy; so does closing without saving.
+    env.prompts->files.push_back(env.workPath(QStringLiteral("saved.html")));
+    ASSERT_TRUE(win->save(d));
+    rec->flush();
+    EXPECT_TRUE(recoveryFiles().isEmpty());
+    EditorDocument *n = win->newDocument();
+    n->buffer().selectionReplace(QStringLiteral("new"));
+    rec->writeNow(n);
+    rec->flush();
+    EXPECT_EQ(recoveryFiles().size(), 1);
+    env.prompts->answers.push_back(Prompts::Answer::No);
+    qobject_cast<QMdiSubWindow *>(n->parentWidget())->close();
+    QApplication::processEvents();
+    rec->flush();
+    EXPECT_TRUE(recoveryFiles().isEmpty());
+
+    // Switched off: nothing is written.
+    RecoverySettings::setEnabled(env.ctx->settings(), false);
+    d->buffer().selectionReplace(QStringLiteral("more"));
+    rec->writeNow(d);
+    rec->flush();
+    EXPECT_TRUE(recoveryFiles().isEmpty());
+}
+
+TEST_F(GuardTest, StartUpOffersTheDocumentsOfADeadRun)
+{
+    // A run that died: its copies stay, its lock is gone.
+    const QString page = env.writeFile(QStringLiteral("page.html"), "<P>one\r\n<P>two\r\n");
+    {
+        RecoveryStore dead(env.ctx->recoveryFolder);
+        ASSERT_TRUE(dead.open());
+        RecoveryEntry a;
+        a.document = page;
+        a.format.lineEnd = TextFormat::LineEnd::CrLf;
+        a.disk = DiskState::read(page);
+        a.written = QDateTime::currentDateTimeUtc().addSecs(-60);
+        a.text = "<P>one\r\n<P>TWO changed\r\n";
+        ASSERT_TRUE(dead.write(2, 0, a));
+        RecoveryEntry b;
+        b.document = "Untitled:3";
+        b.format.lineEnd = TextFormat::LineEnd::Lf;
+        b.written = QDateTime::currentDateTimeUtc();
+        b.text = "untitled text\n";
+        ASSERT_TRUE(dead.write(3, 0, b));
+        dead.close();
+    }
+    ASSERT_EQ(win->recovery()->orphans().size(), 2);
+
+    // "Later" keeps both for the next start.
+    QTimer::singleShot(0, [] {
+        auto *dlg = qobject_cast<RecoverDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        dlg->findChild<QPushButton *>("cmdLater")->click();
+    });
+    EXPECT_EQ(win->recovery()->offer(win.get()), 0);
+    ASSERT_EQ(win->recovery()->orphans().size(), 2);
+
+    // Recover the first only: the other is kept.
+    QStringList rows;
+    QTimer::singleShot(0, [&rows] {
+        auto *dlg = qobject_cast<RecoverDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        EXPECT_EQ(dlg->windowTitle(), "Recover Documents");
+        QTreeWidget *list = dlg->findChild<QTreeWidget *>("lstDocuments");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0) + " | " + list->topLevelItem(i)->text(2);
+        list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        dlg->findChild<QPushButton *>("cmdRecover")->click();
+    });
+    EXPECT_EQ(win->recovery()->offer(win.get()), 1);
+    EXPECT_EQ(rows, QStringList({page + " | Line 2: <P>TWO changed", "Untitled:3 | Line 1: untitled text"}));
+    EditorDocument *d = win->activeDocument();
+    EXPECT_EQ(d->caption(), page);
+    EXPECT_EQ(d->buffer().utf8(0, d->buffer().length()), "<P>one\r\n<P>TWO changed\r\n");
+    EXPECT_TRUE(env.ctx->slotTable[d->slot()].dirty);
+    EXPECT_FALSE(barShown(d)); // the file is as it was when the copy was made
+    win->recovery()->flush();
+    // Its old copy gave way to this run's own.
+    const QList<RecoveryEntry> left = win->recovery()->orphans();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].document, "Untitled:3");
+    EXPECT_EQ(recoveryFiles().size(), 2);
+
+    // Discard asks (No is the safe answer) and then deletes the copy.
+    env.prompts->answers.push_back(Prompts::Answer::Yes);
+    QTimer::singleShot(0, [] {
+        auto *dlg = qobject_cast<RecoverDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        dlg->findChild<QPushButton *>("cmdDiscard")->click();
+    });
+    EXPECT_EQ(win->recovery()->offer(win.get()), 0);
+    EXPECT_EQ(env.prompts->shown.back().defaultAnswer, Prompts::Answer::No);
+    EXPECT_TRUE(win->recovery()->orphans().isEmpty());
+}
