@@ -18,7 +18,7 @@ class RecoverDialog : public QDialog {
 public:
     RecoverDialog(AppContext &ctx, QList<RecoveryEntry> entries, QWidget *parent = nullptr);
 
-    static constexpr int HelpContext = 1700;
+    static constexpr int HelpContext = 1800;
 
     QTreeWidget *list() const { return m_list; }
     // The entries still listed.
