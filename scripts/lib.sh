@@ -12,6 +12,7 @@ BUILD_PACKAGES=(
   qt6-webengine-dev
   breeze-icon-theme fonts-dejavu-core
   python3 python3-html5lib
+  libgif-dev qt6-image-formats-plugins imagemagick
 )
 
 as_root() {
