@@ -48,15 +48,24 @@ QImage placeholder()
     return img;
 }
 
-void addOkCancel(QDialog *d, QBoxLayout *layout)
+void addOkCancel(QDialog *d, QBoxLayout *layout, AppContext &ctx, int helpContext)
 {
     auto *ok = new QPushButton(QStringLiteral("OK"), d);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), d);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto *help = new QPushButton(QStringLiteral("Help"), d);
+    help->setObjectName(QStringLiteral("cmdHelp"));
+    help->setAutoDefault(false);
+    cancel->setAutoDefault(false);
     layout->addWidget(ok);
     layout->addWidget(cancel);
+    layout->addWidget(help);
+    QObject::connect(help, &QPushButton::clicked, d, [&ctx, helpContext] {
+        if (ctx.showHelp)
+            ctx.showHelp(helpContext);
+    });
     QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
 }
@@ -133,7 +142,7 @@ ImageLoaderDialog::ImageLoaderDialog(AppContext &ctx, QWidget *parent)
     middle->addWidget(m_trouble);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    addOkCancel(this, buttons);
+    addOkCancel(this, buttons, ctx, 1700);
     middle->addLayout(buttons);
     outer->addLayout(middle, 1);
 
@@ -262,7 +271,7 @@ ImageTilerDialog::ImageTilerDialog(AppContext &ctx, QWidget *parent)
     left->addWidget(filesLabel);
     left->addWidget(m_list, 1);
     auto *buttons = new QHBoxLayout;
-    addOkCancel(this, buttons);
+    addOkCancel(this, buttons, ctx, 1701);
     left->addLayout(buttons);
     outer->addLayout(left);
     m_preview = new ImageView(this);

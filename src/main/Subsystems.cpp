@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "editing/EditingInstall.h"
 #include "generators/GeneratorsInstall.h"
+#include "imaging/ImagingInstall.h"
 #include "preview/PreviewInstall.h"
 #include "project/ProjectInstall.h"
 #include "table/InstallTable.h"
@@ -14,6 +15,7 @@ void installSubsystems(MainWindow &main)
     installAnalysis(main);
     installEditing(main);
     installGenerators(main);
+    installImaging(main);
     installPreview(main);
     installProjects(main);
     installTableDesigner(main);
