@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "core/AppContext.h"
 #include "generators/ExternalLinkDialog.h"
+#include "generators/ImageInsertDialog.h"
 #include "widgets/WindowPlacement.h"
 
 void installGenerators(MainWindow &main)
@@ -14,4 +15,5 @@ void installGenerators(MainWindow &main)
         centreOnScreen(&d);
         d.exec();
     };
+    installImageInsert(main);
 }
