@@ -2,6 +2,7 @@
 
 #include "imaging/ColourReduction.h"
 #include "imaging/GifCodec.h"
+#include "imaging/RasterCodecs.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -184,12 +185,43 @@ bool Image::load(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Cannot open the file: ") + f.errorString());
-    const QByteArray head = f.peek(64 * 1024);
-    const ImageFileInfo info = imageInfoFromBytes(head);
-    if (head.startsWith("GIF8")) {
-        if (f.size() > AllocationLimitBytes)
-            return fail(QStringLiteral("The file is too large"));
+    if (f.size() > AllocationLimitBytes)
+        return fail(QStringLiteral("The file is too large"));
+    const QByteArray head = f.peek(16);
+    if (head.startsWith("GIF8"))
+        return loadData(f.readAll());
+    // Qt reads no TGA without the TrueVision 2.0 footer (and may take one
+    // for an icon) and no PCX: ours, chosen by the name.
+    const bool tga = path.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive);
+    const bool pcx = path.endsWith(QLatin1String(".pcx"), Qt::CaseInsensitive);
+    if (tga || pcx) {
         const QByteArray bytes = f.readAll();
+        QImage img;
+        int bits = 24;
+        QString err;
+        if (!(tga ? RasterCodecs::decodeTga(bytes, img, bits, err) : RasterCodecs::decodePcx(bytes, img, bits, err)))
+            return fail(err);
+        m_image = img;
+        m_bits = bits;
+        m_error.clear();
+        return true;
+    }
+    // Other formats go to Qt's readers on the file (they read only what they need).
+    const ImageFileInfo info = imageInfoFromBytes(f.peek(64 * 1024));
+    f.close();
+    QImageReader::setAllocationLimit(int(AllocationLimitBytes >> 20));
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    QImage img = reader.read();
+    if (img.isNull())
+        return fail(reader.errorString());
+    setFromQImage(img, info.ok ? info.bits : 0);
+    return true;
+}
+
+bool Image::loadData(const QByteArray &bytes)
+{
+    if (bytes.startsWith("GIF8")) {
         QImage img;
         int bits = 8;
         QString err;
@@ -200,9 +232,12 @@ bool Image::load(const QString &path)
         m_error.clear();
         return true;
     }
-    f.close();
+    const ImageFileInfo info = imageInfoFromBytes(bytes.left(64 * 1024));
     QImageReader::setAllocationLimit(int(AllocationLimitBytes >> 20));
-    QImageReader reader(path);
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf);
     reader.setAutoTransform(false);
     QImage img = reader.read();
     if (img.isNull())

@@ -32,6 +32,8 @@ public:
     explicit Image(const QImage &image); // bits from the format
 
     bool load(const QString &path);
+    // The same from a file's bytes (the format found from its content).
+    bool loadData(const QByteArray &bytes);
     // format Jpeg: bits 24 or 8 (greyscale), quality 2..100. Bmp: 24, 16, 8,
     // 4 or 1. Gif: 1..8. Written atomically; the picture itself is unchanged.
     bool save(const QString &path, Format format, int bits, int quality = 75) const;

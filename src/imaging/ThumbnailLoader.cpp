@@ -72,8 +72,12 @@ void ThumbnailLoader::request(quint64 tag, int slot, const QString &path, QSize 
         QMetaObject::invokeMethod(self.data(), [self, tag, slot, path, img, error, key] {
             if (!self)
                 return;
-            if (!img.isNull())
+            if (!img.isNull()) {
+                // About 70 MB of thumbnails at most; then start afresh.
+                if (self->m_cache.images.size() >= 2000)
+                    self->m_cache.images.clear();
                 self->m_cache.images.insert(key, img);
+            }
             emit self->loaded(tag, slot, path, img, error);
         }, Qt::QueuedConnection);
     });

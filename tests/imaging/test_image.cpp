@@ -412,3 +412,61 @@ TEST(ColourRes, KernelTableWeightsSumToTheirDivisor)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImageLoad, OwnTgaAndPcxDecodersMatchTheReference)
+{
+    Image quads, grey;
+    ASSERT_TRUE(quads.load(fixture("quads.png")));
+    ASSERT_TRUE(grey.load(fixture("gif16.gif")));
+    // ImageMagick 6 writes the rows top first and marks the file bottom-left
+    // (its own -auto-orient turns it over): the header decides.
+    Image upsideDown = quads;
+    upsideDown.flip();
+    struct Case { const char *file; int bits; const Image *ref; } cases[] = {
+        {"t1.tga", 4, &grey},   {"t9.tga", 4, &grey},    {"t3.tga", 8, &grey},  {"t11.tga", 8, &grey},
+        {"t2.tga", 24, &upsideDown}, {"t10.tga", 24, &upsideDown}, {"t2top.tga", 24, &quads},
+        {"p8.pcx", 8, &grey},   {"p24.pcx", 24, &quads}, {"p1.pcx", 24, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        Image img;
+        ASSERT_TRUE(img.load(fixture(c.file))) << img.errorText().toStdString();
+        EXPECT_EQ(img.bits(), c.bits);
+        if (c.ref)
+            EXPECT_TRUE(samePixels(img.toRgb(), c.ref->toRgb()));
+    }
+    Image mono, p1;
+    ASSERT_TRUE(mono.load(fixture("mono1.bmp")));
+    ASSERT_TRUE(p1.load(fixture("p1.pcx")));
+    EXPECT_TRUE(samePixels(p1.toRgb(), mono.toRgb()));
+}
+
+TEST(ImageLoad, DamagedTgaAndPcxFail)
+{
+    TestEnv env;
+    const QByteArray tga = readFixture("t10.tga"), pcx = readFixture("p24.pcx"), cmap = readFixture("t1.tga");
+    QByteArray hugeTga = tga;
+    hugeTga[12] = hugeTga[13] = hugeTga[14] = hugeTga[15] = char(0xff);
+    QByteArray badDepth = tga;
+    badDepth[16] = 12;
+    QByteArray hugePcx = pcx;
+    hugePcx[8] = hugePcx[9] = hugePcx[10] = hugePcx[11] = char(0xff);
+    QByteArray shortLine = pcx;
+    shortLine[66] = 1;
+    shortLine[67] = 0;
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"cut.tga", tga.left(30)},        {"head.tga", tga.left(10)},   {"huge.tga", hugeTga},
+        {"depth.tga", badDepth},          {"map.tga", cmap.left(40)},   {"cut.pcx", pcx.left(140)},
+        {"head.pcx", pcx.left(100)},      {"huge.pcx", hugePcx},        {"line.pcx", shortLine},
+    };
+    for (const auto &[name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        Image img;
+        EXPECT_FALSE(img.load(env.writeFile(name, bytes)));
+        EXPECT_FALSE(img.errorText().isEmpty());
+    }
+}
+
+} // namespace
