@@ -40,9 +40,9 @@ void putLe32(QByteArray &b, quint32 v)
 
 QImage flattenOnWhite(const QImage &img)
 {
-    QImage rgb = img.convertToFormat(QImage::Format_ARGB32);
-    if (!rgb.hasAlphaChannel())
-        return rgb.convertToFormat(QImage::Format_RGB32);
+    if (!img.hasAlphaChannel())
+        return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = img.convertToFormat(QImage::Format_ARGB32);
     QImage out(rgb.size(), QImage::Format_RGB32);
     out.fill(Qt::white);
     QPainter p(&out);
