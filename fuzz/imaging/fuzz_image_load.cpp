@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Image img;
     if (!img.loadData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
         return 0;
-    if (qint64(img.width()) * img.height() > 4096 * 4096)
+    if (qint64(img.width()) * img.height() > 1024 * 1024) // large but valid: slow under ASan
         return 0;
     (void)img.encode(Image::Format::Gif, 8);
     (void)img.encode(Image::Format::Bmp, 4);
