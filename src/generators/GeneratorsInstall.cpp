@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "generators/ExternalLinkDialog.h"
 #include "generators/GeneratorWindowsInstall.h"
+#include "generators/ImageInsertDialog.h"
 #include "widgets/WindowPlacement.h"
 
 void installGenerators(MainWindow &main)
@@ -16,4 +17,5 @@ void installGenerators(MainWindow &main)
         d.exec();
     };
     installGeneratorWindows(main);
+    installImageInsert(main);
 }

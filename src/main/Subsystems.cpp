@@ -7,6 +7,7 @@
 #include "forms/FormsInstall.h"
 #include "frames/FramesInstall.h"
 #include "generators/GeneratorsInstall.h"
+#include "imaging/ImagingInstall.h"
 #include "preview/PreviewInstall.h"
 #include "project/ProjectInstall.h"
 #include "table/InstallTable.h"
@@ -20,6 +21,7 @@ void installSubsystems(MainWindow &main)
     installForms(main);
     installFrames(main);
     installGenerators(main);
+    installImaging(main);
     installPreview(main);
     installProjects(main);
     installTableDesigner(main);

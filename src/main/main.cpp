@@ -6,8 +6,10 @@
 #include "app/SplashWindow.h"
 #include "main/Subsystems.h"
 #include "project/PublishCommand.h"
+#include "imaging/ConvertCommand.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QTimer>
@@ -20,6 +22,13 @@ int main(int argc, char *argv[])
     if (wantsPublishCommand(argc, argv)) {
         QCoreApplication app(argc, argv);
         return runPublishCommand(QCoreApplication::arguments());
+    }
+    // pexora --convert SOURCE... --to FORMAT --dest DIR: the batch converter
+    // for scripts, on the offscreen platform (no display needed).
+    if (wantsConvertCommand(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return runConvertCommand(QCoreApplication::arguments());
     }
     // Chromium (the built-in preview) cannot sandbox its renderers when run
     // as root and then shows nothing; as root, run it without the sandbox.

@@ -1,0 +1,33 @@
+// The picture loader on arbitrary bytes (GIF through giflib, TGA and PCX
+// through our decoders, the rest through Qt's readers), then the
+// operations that walk the pixels.
+#include "imaging/Image.h"
+#include "imaging/RasterCodecs.h"
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    {
+        // Our own decoders, which the loader picks by the file name.
+        QImage out;
+        int bits = 0;
+        QString error;
+        RasterCodecs::decodeTga(bytes, out, bits, error);
+        RasterCodecs::decodePcx(bytes, out, bits, error);
+    }
+    Image img;
+    if (!img.loadData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
+        return 0;
+    if (qint64(img.width()) * img.height() > 1024 * 1024) // large but valid: slow under ASan
+        return 0;
+    (void)img.encode(Image::Format::Gif, 8);
+    (void)img.encode(Image::Format::Bmp, 4);
+    Image c = img;
+    c.mirror();
+    c.rotate(9000, false, Qt::black);
+    return 0;
+}

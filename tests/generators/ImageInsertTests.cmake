@@ -1,0 +1,1 @@
+target_sources(test_generators PRIVATE ${CMAKE_CURRENT_LIST_DIR}/test_image_insert.cpp)

@@ -1,0 +1,247 @@
+#include "TestEnv.h"
+#include "editor/EditorBuffer.h"
+#include "generators/ImageInsertDialog.h"
+#include "generators/ImageTag.h"
+#include "imaging/Image.h"
+#include "imaging/ImageView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ImageTag::Align;
+
+TEST(ImageTagBuild, PiecesInOrder)
+{
+    struct Case { ImageTag::Fields f; const char *tag; };
+    ImageTag::Fields all;
+    all.src = "a.gif";
+    all.lowsrc = "l.gif";
+    all.alt = "two words";
+    all.width = "10";
+    all.height = "20";
+    all.hspace = "1";
+    all.vspace = "2";
+    all.border = "0";
+    all.align = Align::AbsMiddle;
+    all.ismap = true;
+    ImageTag::Fields fig;
+    fig.figure = true;
+    fig.src = "pic.jpg";
+    ImageTag::Fields quote;
+    quote.src = "a\"b.gif";
+    quote.alt = "say \"hi\" <now>";
+    const Case cases[] = {
+        {ImageTag::Fields{}, "<IMG ALIGN=bottom>"},
+        {fig, "<FIG SRC=\"pic.jpg\" ALIGN=bottom>"},
+        {all, "<IMG SRC=\"a.gif\" LOWSRC=\"l.gif\" ALT=\"two words\" WIDTH=10 HEIGHT=20 HSPACE=1 VSPACE=2 BORDER=0 "
+              "ALIGN=absmiddle ISMAP>"},
+        {quote, "<IMG SRC=\"a&quot;b.gif\" ALT=\"say &quot;hi&quot; &lt;now>\" ALIGN=bottom>"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ImageTag::build(c.f), QString::fromUtf8(c.tag));
+    // Quotes survive the round trip.
+    const ImageTag::ReadBack r = ImageTag::read(ImageTag::build(quote));
+    EXPECT_EQ(r.fields.src, quote.src);
+    EXPECT_EQ(r.fields.alt, quote.alt);
+}
+
+TEST(ImageTagRead, AttributesOfTheImageTagOnly)
+{
+    const QString lower = QStringLiteral("<img src=a.gif alt=\"a dog\" align=left ismap>");
+    ImageTag::ReadBack r = ImageTag::read(lower);
+    ASSERT_TRUE(r.found);
+    EXPECT_FALSE(r.fields.figure);
+    EXPECT_EQ(r.fields.src, "a.gif");
+    EXPECT_EQ(r.fields.alt, "a dog");
+    EXPECT_EQ(r.fields.align, Align::Left);
+    EXPECT_TRUE(r.fields.ismap);
+    EXPECT_EQ(r.start, 0);
+    EXPECT_EQ(r.end, lower.size());
+
+    const QString linked = QStringLiteral("<A HREF=\"x.html\" ALT=\"link\"><IMG SRC=\"b.gif\" WIDTH=3 Height=4 "
+                                          "BORDER=0 width=5></A> <IMG SRC=c.gif ALIGN=top>");
+    r = ImageTag::read(linked);
+    EXPECT_EQ(r.fields.src, "b.gif");
+    EXPECT_TRUE(r.fields.alt.isEmpty()); // the link's ALT is not the image's
+    EXPECT_EQ(r.fields.width, "5");      // a later duplicate wins
+    EXPECT_EQ(r.fields.height, "4");
+    EXPECT_EQ(r.fields.align, Align::Bottom);
+    EXPECT_EQ(linked.mid(r.start, r.end - r.start), "<IMG SRC=\"b.gif\" WIDTH=3 Height=4 BORDER=0 width=5>");
+
+    r = ImageTag::read(QStringLiteral("<FIG SRC=\"f.gif\" LOWSRC=\"l.gif\" VSPACE=7 hspace=6 ALIGN=ABSMIDDLE>"));
+    EXPECT_TRUE(r.fields.figure);
+    EXPECT_EQ(r.fields.lowsrc, "l.gif");
+    EXPECT_EQ(r.fields.vspace, "7");
+    EXPECT_EQ(r.fields.hspace, "6");
+    EXPECT_EQ(r.fields.align, Align::AbsMiddle);
+
+    EXPECT_FALSE(ImageTag::read(QStringLiteral("<IMAGE SRC=x.gif> <FIGURE>")).found);
+    EXPECT_FALSE(ImageTag::read(QStringLiteral("plain text")).found);
+    // Cut-off tags read what is there.
+    r = ImageTag::read(QStringLiteral("<IMG SRC=\"open"));
+    EXPECT_EQ(r.fields.src, "open");
+}
+
+struct DialogEnv : TestEnv {
+    MemoryBuffer buffer;
+    QString docFolder;
+    ImageInsertDialog *open()
+    {
+        auto *d = new ImageInsertDialog(*ctx, [this] { return &buffer; }, [this] { return docFolder; });
+        d->setAttribute(Qt::WA_DeleteOnClose, false);
+        return d;
+    }
+};
+
+template <typename T> T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+TEST(ImageInsertDialog, ConfirmedAtOnceAndFigure)
+{
+    DialogEnv env;
+    env.buffer.setText("ab");
+    env.buffer.setCaret(1);
+    std::unique_ptr<ImageInsertDialog> d(env.open());
+    child<QPushButton>(d.get(), "image_ok")->click();
+    EXPECT_EQ(env.buffer.text(), "a<IMG ALIGN=bottom>b");
+
+    env.buffer.setText("");
+    std::unique_ptr<ImageInsertDialog> f(env.open());
+    child<QRadioButton>(f.get(), "format_figure")->setChecked(true);
+    child<QComboBox>(f.get(), "previewload")->setEditText("x.gif");
+    child<QPushButton>(f.get(), "image_ok")->click();
+    EXPECT_EQ(env.buffer.text(), "<FIG SRC=\"x.gif\" ALIGN=bottom>");
+}
+
+TEST(ImageInsertDialog, EmptyNumberBoxLeftBecomesZero)
+{
+    DialogEnv env;
+    std::unique_ptr<ImageInsertDialog> d(env.open());
+    d->show();
+    auto *w = child<QLineEdit>(d.get(), "image_width");
+    auto *h = child<QLineEdit>(d.get(), "image_height");
+    h->setText("-4");
+    w->setFocus();
+    QApplication::processEvents();
+    child<QLineEdit>(d.get(), "enteralt")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->text(), "0");
+    child<QPushButton>(d.get(), "image_ok")->click();
+    EXPECT_EQ(env.buffer.text(), "<IMG WIDTH=0 HEIGHT=0 ALIGN=bottom>");
+}
+
+TEST(ImageInsertDialog, ChoosingThroughThePickerFillsAddressAndSize)
+{
+    DialogEnv env;
+    const QString dir = env.workPath("pics");
+    QDir().mkpath(dir);
+    Image img;
+    img.create(33, 21, 8, Qt::red);
+    ASSERT_TRUE(img.save(dir + "/a.gif", Image::Format::Gif, 8));
+    env.ctx->config.UseThumbnails = true;
+    QString next = dir + "/a.gif";
+    env.ctx->showImageLoader = [&](QWidget *) { env.ctx->imageResult = next; };
+    for (bool full : {false, true}) {
+        env.ctx->config.FullPathReferences = full;
+        std::unique_ptr<ImageInsertDialog> d(env.open());
+        d->chooseImage();
+        EXPECT_EQ(child<QComboBox>(d.get(), "previewload")->currentText(),
+                  full ? "file://" + dir + "/a.gif" : QStringLiteral("a.gif"));
+        EXPECT_EQ(child<QLineEdit>(d.get(), "image_width")->text(), "33");
+        EXPECT_EQ(child<QLineEdit>(d.get(), "image_height")->text(), "21");
+        EXPECT_FALSE(child<ImageView>(d.get(), "preview_picture")->image().isNull());
+    }
+    // A broken file: the message, and the boxes keep what they had.
+    env.writeFile("pics/bad.gif", "GIF89a broken");
+    next = dir + "/bad.gif";
+    std::unique_ptr<ImageInsertDialog> d(env.open());
+    child<QComboBox>(d.get(), "previewload")->setEditText("keep.gif");
+    d->chooseImage();
+    EXPECT_EQ(env.prompts->messages(),
+              QStringList{"Had trouble with the image.  Please check it before using it on your web page."});
+    EXPECT_EQ(child<QComboBox>(d.get(), "previewload")->currentText(), "keep.gif");
+    // A cancelled picker changes nothing.
+    next.clear();
+    d->chooseImage();
+    EXPECT_EQ(env.prompts->messages().size(), 1);
+}
+
+TEST(ImageInsertDialog, FileDialogPathRemembersTheFolder)
+{
+    DialogEnv env;
+    env.ctx->config.UseThumbnails = false;
+    env.ctx->config.FullPathReferences = false;
+    Image img;
+    img.create(5, 6, 24, Qt::blue);
+    ASSERT_TRUE(img.save(env.workPath("b.bmp"), Image::Format::Bmp, 24));
+    env.prompts->files.push_back(env.workPath("b.bmp"));
+    std::unique_ptr<ImageInsertDialog> d(env.open());
+    d->chooseLowRes();
+    EXPECT_EQ(child<QComboBox>(d.get(), "load_lowres")->currentText(), "b.bmp");
+    EXPECT_TRUE(child<QLineEdit>(d.get(), "image_width")->text().isEmpty());
+    EXPECT_EQ(env.ctx->config.ImageDir, env.work.path());
+    EXPECT_EQ(env.ctx->currentDir, env.ctx->appDir());
+}
+
+TEST(ImageInsertDialog, TypedAddressesPreviewLocallyOnly)
+{
+    DialogEnv env;
+    env.docFolder = env.work.path();
+    Image img;
+    img.create(4, 4, 24, Qt::green);
+    ASSERT_TRUE(img.save(env.workPath("c.jpg"), Image::Format::Jpeg, 24));
+    std::unique_ptr<ImageInsertDialog> d(env.open());
+    auto *view = child<ImageView>(d.get(), "preview_picture");
+    EXPECT_TRUE(d->previewAddress("c.jpg", view));
+    EXPECT_TRUE(d->previewAddress("file://" + env.workPath("c.jpg"), view));
+    EXPECT_TRUE(d->addressPath("http://example.com/c.jpg").isEmpty());
+    EXPECT_FALSE(d->previewAddress("http://example.com/c.jpg", view));
+    EXPECT_FALSE(d->previewAddress("missing.gif", view));
+    // The low-resolution box previews on every change.
+    child<QComboBox>(d.get(), "load_lowres")->setEditText("c.jpg");
+    EXPECT_FALSE(child<ImageView>(d.get(), "lowres_picture")->image().isNull());
+}
+
+TEST(ImageInsertDialog, ReadBackReplacesOnlyTheImageTag)
+{
+    DialogEnv env;
+    const QString text = QStringLiteral("x <A HREF=\"p.html\"><img src=a.gif alt=\"a \u00e9t\u00e9 dog\" align=left ismap></A> y");
+    env.buffer.setText(text);
+    env.buffer.setSelection(2, env.buffer.length() - 2);
+    std::unique_ptr<ImageInsertDialog> d(env.open());
+    EXPECT_EQ(child<QComboBox>(d.get(), "previewload")->currentText(), "a.gif");
+    EXPECT_EQ(child<QLineEdit>(d.get(), "enteralt")->text(), QStringLiteral("a \u00e9t\u00e9 dog"));
+    EXPECT_TRUE(child<QRadioButton>(d.get(), "align_left")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(d.get(), "ismap")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(d.get(), "format_image")->isChecked());
+    child<QLineEdit>(d.get(), "image_border_width")->setText("2");
+    child<QPushButton>(d.get(), "image_ok")->click();
+    EXPECT_EQ(env.buffer.text(), QStringLiteral("x <A HREF=\"p.html\"><IMG SRC=\"a.gif\" ALT=\"a \u00e9t\u00e9 dog\" "
+                                                "BORDER=2 ALIGN=left ISMAP></A> y"));
+}
+
+TEST(ImageInsertDialog, DontEditSelectionInsertsAfterTheSelection)
+{
+    DialogEnv env;
+    env.ctx->config.DontEditSelection = true;
+    env.buffer.setText("<IMG SRC=old.gif>");
+    env.buffer.setSelection(0, env.buffer.length());
+    std::unique_ptr<ImageInsertDialog> d(env.open());
+    EXPECT_TRUE(child<QComboBox>(d.get(), "previewload")->currentText().isEmpty());
+    child<QPushButton>(d.get(), "image_ok")->click();
+    EXPECT_EQ(env.buffer.text(), "<IMG SRC=old.gif><IMG ALIGN=bottom>");
+}
+
+} // namespace
