@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -99,6 +101,10 @@ AxDialog::AxDialog(AppContext &ctx, const AxControl &control, std::function<Edit
                                              QStringLiteral("Command2"), QStringLiteral("Command1"));
     disconnect(b.ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(b.ok, &QPushButton::clicked, this, &AxDialog::ok);
+    // Wide enough for the whole caption in the title bar (bold there, with
+    // the window buttons beside it).
+    const int titleWidth = QFontMetrics(font()).horizontalAdvance(control.caption) * 115 / 100 + 110;
+    lay->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     lay->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     centreOnScreen(this);
