@@ -12,7 +12,7 @@ BUILD_PACKAGES=(
   qt6-webengine-dev
   breeze-icon-theme fonts-dejavu-core
   python3 python3-html5lib
-  xvfb xauth dbus-x11 at-spi2-core python3-pyatspi
+  xvfb xauth dbus-x11 dbus-bin at-spi2-core python3-pyatspi
   libgif-dev qt6-image-formats-plugins imagemagick
 )
 

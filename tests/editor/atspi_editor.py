@@ -36,14 +36,41 @@ def wait_for(what, predicate, seconds=30.0):
     raise RuntimeError(f'timed out waiting for {what}')
 
 
+TIMED_OUT = 3
+
+
 def main():
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    if args[:1] == ['--once'] and len(args) == 2:
+        try:
+            return session(args[1])
+        except RuntimeError as e:
+            print(f'timed out: {e}')
+            return TIMED_OUT
+        except AssertionError as e:
+            print(f'FAILED: {e}')
+            return 1
+    if len(args) != 1:
         print(__doc__)
         return 2
-    pexora = sys.argv[1]
+    # Each try runs in a fresh process (the accessibility library binds to
+    # the first bus it meets). A second try starts the buses and the program
+    # afresh when one of them did not come up in time on a busy machine: a
+    # timeout, never a wrong answer.
+    code = TIMED_OUT
+    for _ in range(2):
+        sys.stdout.flush()
+        code = subprocess.run([sys.executable, os.path.abspath(__file__), '--once', args[0]]).returncode
+        if code != TIMED_OUT:
+            return code
+    return code
+
+
+def session(pexora):
     launcher = '/usr/libexec/at-spi-bus-launcher'
-    if not (shutil.which('Xvfb') and shutil.which('dbus-launch') and os.path.exists(launcher)):
-        print('Xvfb, dbus-launch or at-spi-bus-launcher missing')
+    if not (shutil.which('Xvfb') and shutil.which('dbus-launch') and shutil.which('dbus-send')
+            and os.path.exists(launcher)):
+        print('Xvfb, dbus-launch, dbus-send or at-spi-bus-launcher missing')
         return SKIP
     try:
         import pyatspi  # noqa: F401  (checked before anything starts)
@@ -73,6 +100,15 @@ def main():
         procs.append(bus_pid)
         procs.append(subprocess.Popen([launcher, '--launch-immediately'], env=env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+        # Qt asks the session bus for the accessibility bus once, at start:
+        # the bus must be there before the program starts.
+        def a11y_bus_ready():
+            r = subprocess.run(['dbus-send', '--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus',
+                                'org.a11y.Bus.GetAddress'], env=env, capture_output=True, text=True)
+            return r.returncode == 0 and 'unix:' in r.stdout
+
+        wait_for('the accessibility bus', a11y_bus_ready, 60.0)
         env['QT_LINUX_ACCESSIBILITY_ALWAYS_ON'] = '1'
         env['QT_ACCESSIBILITY'] = '1'
         env['QT_QPA_PLATFORM'] = 'xcb'
@@ -95,7 +131,12 @@ def main():
                     return found
             return None
 
-        acc = wait_for('the editor on the accessibility bus', editor, 60.0)
+        try:
+            acc = wait_for('the editor on the accessibility bus', editor, 60.0)
+        except RuntimeError:
+            apps = [a.name for a in pyatspi.Registry.getDesktop(0) if a is not None]
+            alive = procs[-1].poll() is None
+            raise RuntimeError(f'no editor on the accessibility bus (programs there: {apps}, pexora running: {alive})')
         text = acc.queryText()
         whole = text.getText(0, -1)
         expected = '<HTML>\r\n<HEAD>\r\n<TITLE> Document Title</TITLE>'
@@ -133,8 +174,4 @@ def main():
 
 
 if __name__ == '__main__':
-    try:
-        sys.exit(main())
-    except (AssertionError, RuntimeError) as e:
-        print(f'FAILED: {e}')
-        sys.exit(1)
+    sys.exit(main())
