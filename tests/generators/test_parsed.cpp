@@ -12,37 +12,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include "PythonScript.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-QString python()
-{
-    // The system interpreter, which has the distribution's html5lib.
-    if (QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
-        return QStringLiteral("/usr/bin/python3");
-    return QStandardPaths::findExecutable(QStringLiteral("python3"));
-}
-
-QJsonObject parse(const QString &html)
-{
-    QProcess p;
-    p.start(python(), {QStringLiteral(PEXORA_SOURCE_DIR "/tests/generators/element_structure.py")});
-    if (!p.waitForStarted(10000)) {
-        ADD_FAILURE() << "python3 did not start";
-        return {};
-    }
-    p.write(html.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    if (p.exitCode() != 0) {
-        ADD_FAILURE() << "element_structure.py failed (" << p.exitCode()
-                      << "): " << p.readAllStandardError().toStdString()
-                      << (p.exitCode() == 3 ? " - install the Debian package python3-html5lib" : "");
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
+QJsonObject parse(const QString &html) { return runJsonScript(QStringLiteral("tests/generators/element_structure.py"), html); }
 
 // The first parsed element with this tag name.
 QJsonObject element(const QJsonObject &parsed, const char *tag)
