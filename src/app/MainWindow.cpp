@@ -922,6 +922,11 @@ void MainWindow::closeEvent(QCloseEvent *e)
             return;
         }
     }
+    // Then every tool window with unsaved work of its own.
+    if (!m_ctx.runCloseQueries()) {
+        e->ignore();
+        return;
+    }
     m_closing = true;
     for (EditorDocument *d : documents())
         if (QMdiSubWindow *s = subOf(d))

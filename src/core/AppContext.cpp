@@ -41,3 +41,25 @@ QString AppContext::pickLink(QWidget *parent) { return pick(showLinkDialog, pare
 QString AppContext::pickDirectory(QWidget *parent) { return pick(showDirectoryDialog, parent, linkResult); }
 QString AppContext::pickImage(QWidget *parent) { return pick(showImageLoader, parent, imageResult); }
 QString AppContext::pickTile(QWidget *parent) { return pick(showImageTiler, parent, imageResult); }
+
+int AppContext::addCloseQuery(std::function<bool()> query)
+{
+    const int id = m_nextCloseQuery++;
+    m_closeQueries.emplace_back(id, std::move(query));
+    return id;
+}
+
+void AppContext::removeCloseQuery(int id)
+{
+    std::erase_if(m_closeQueries, [id](const auto &q) { return q.first == id; });
+}
+
+bool AppContext::runCloseQueries()
+{
+    // A query may remove itself (its window closes): walk a copy.
+    const auto queries = m_closeQueries;
+    for (const auto &q : queries)
+        if (q.second && !q.second())
+            return false;
+    return true;
+}

@@ -10,6 +10,8 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class QSettings;
 
@@ -93,7 +95,18 @@ public:
     // of a context number. Installed by the main window; a no-op otherwise.
     std::function<void(int)> showHelp;
 
+    // Windows with unsaved work of their own (image editor, GIF animator ...)
+    // register a query here; the main window asks each one before it closes
+    // (after its documents) and stays open when any answers false. The
+    // returned id removes the query again.
+    int addCloseQuery(std::function<bool()> query);
+    void removeCloseQuery(int id);
+    // Runs the queries in registration order; false at the first refusal.
+    bool runCloseQueries();
+
 private:
+    std::vector<std::pair<int, std::function<bool()>>> m_closeQueries;
+    int m_nextCloseQuery = 1;
     QString m_appDir;
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<QSettings> m_settings;

@@ -158,6 +158,23 @@ TEST_F(MainWindowTest, ClosingTheMainWindowWithCancelKeepsEveryDocument)
     EXPECT_EQ(win->documents().size(), 2);
 }
 
+TEST_F(MainWindowTest, ToolWindowsWithUnsavedWorkAreAskedBeforeTheMainWindowCloses)
+{
+    QStringList asked;
+    bool keep = true;
+    const int first = env.ctx->addCloseQuery([&] { asked << "first"; return !keep; });
+    env.ctx->addCloseQuery([&] { asked << "second"; return true; });
+    // A refusal keeps the window and stops the round at that query.
+    EXPECT_FALSE(win->close());
+    EXPECT_EQ(asked, QStringList{"first"});
+    EXPECT_FALSE(win->documents().isEmpty());
+    // A removed query is no longer asked.
+    env.ctx->removeCloseQuery(first);
+    asked.clear();
+    EXPECT_TRUE(win->close());
+    EXPECT_EQ(asked, QStringList{"second"});
+}
+
 TEST_F(MainWindowTest, ClosingTheLastDocumentHidesTheToolAreaAndNewReusesTheTab)
 {
     ASSERT_TRUE(closeDoc(active()));
