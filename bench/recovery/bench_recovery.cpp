@@ -2,13 +2,14 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_recovery
 //
-// TypingWhileWriting: each iteration takes the recovery snapshot (the only
-// part on the user-interface thread; first_snapshot_ms for the first copy,
-// which allocates its buffer, snapshot_ms the slowest later one), then types keys into the
-// document while the worker writes the 100 MB copy. key_max_ms is the slowest
-// key press (key event plus the event processing after it), keys the number
-// typed before the write finished. TypingAlone is the same typing without a
-// write, for comparison.
+// TypingWhileWriting: each iteration starts a recovery copy (taken on the
+// user-interface thread in slices between events; first_snapshot_ms and
+// snapshot_ms are the first slice of the first and the slowest later copy),
+// then types keys into the document while the rest is copied and the worker
+// writes the 100 MB file. key_max_ms is the slowest key press (key event plus
+// the event processing after it, which includes the copy's slices), keys the
+// number typed before the file was written. TypingAlone is the same typing
+// without a copy, for comparison.
 #include "app/MainWindow.h"
 #include "app/RecoveryController.h"
 #include "core/AppContext.h"

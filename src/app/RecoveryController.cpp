@@ -3,10 +3,12 @@
 #include "app/MainWindow.h"
 #include "app/RecoverDialog.h"
 #include "core/AppContext.h"
+#include "editor/ChangeNotices.h"
 #include "editor/DocumentFile.h"
 #include "editor/EditorDocument.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <Qsci/qsciscintilla.h>
 #include <QSettings>
 #include <QTimer>
@@ -20,31 +22,29 @@ QString folderOf(const AppContext &ctx)
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-// Copies the editor's whole text into `into` without asking Scintilla for
+// Bytes [from, to) of the editor's text, read without asking Scintilla for
 // one contiguous block (which moves its gap: a memmove of the whole text
-// after an edit near the start). The two sides of the gap are copied as they
-// lie. `into` keeps its allocation from the last copy once the writer has
-// let go of it, so the copy touches no fresh pages.
-void copyText(QsciScintilla *ed, QByteArray &into)
+// after an edit near the start). The two sides of the gap are read as they lie.
+QByteArray copyRange(QsciScintilla *ed, qsizetype from, qsizetype to)
 {
     using SB = QsciScintillaBase;
     const qsizetype len = qsizetype(ed->SendScintilla(SB::SCI_GETLENGTH));
     const qsizetype gap = qBound<qsizetype>(0, qsizetype(ed->SendScintilla(SB::SCI_GETGAPPOSITION)), len);
-    if (!into.isDetached())
-        into = QByteArray();
-    into.resize(len);
-    char *dst = into.data();
-    if (gap > 0) {
-        const auto *a = reinterpret_cast<const char *>(
-            intptr_t(ed->SendScintilla(SB::SCI_GETRANGEPOINTER, 0UL, static_cast<long>(gap))));
-        memcpy(dst, a, size_t(gap));
-    }
-    if (len > gap) {
-        const auto *b = reinterpret_cast<const char *>(intptr_t(ed->SendScintilla(
-            SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(gap), static_cast<long>(len - gap))));
-        memcpy(dst + gap, b, size_t(len - gap));
-    }
+    QByteArray out(to - from, Qt::Uninitialized);
+    char *dst = out.data();
+    auto part = [&](qsizetype a, qsizetype b) {
+        if (b <= a)
+            return;
+        const auto *src = reinterpret_cast<const char *>(intptr_t(
+            ed->SendScintilla(SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(a), static_cast<long>(b - a))));
+        memcpy(dst + (a - from), src, size_t(b - a));
+    };
+    part(from, qMin(to, gap));
+    part(qMax(from, gap), to);
+    return out;
 }
+
+constexpr qsizetype kPieceBytes = 1 << 20;
 
 } // namespace
 
@@ -74,6 +74,8 @@ void RecoveryController::attach(EditorDocument *doc)
     connect(doc, &QObject::destroyed, this, [this, doc] {
         Pending p = m_pending.take(doc);
         delete p.timer;
+        delete p.slicer;
+        disconnect(p.changes);
     });
 }
 
@@ -103,32 +105,116 @@ void RecoveryController::writeNow(EditorDocument *doc) { write(doc); }
 
 void RecoveryController::write(EditorDocument *doc, const QString &replacing)
 {
-    auto it = m_pending.find(doc);
-    if (it != m_pending.end()) {
-        it->since = -1;
-        if (it->timer)
-            it->timer->stop();
-    }
+    Pending &p = m_pending[doc];
+    p.since = -1;
+    if (p.timer)
+        p.timer->stop();
+    if (!replacing.isEmpty())
+        p.replacing = replacing;
+    if (p.copying)
+        return; // the copy under way takes in every change made meanwhile
     const int slot = doc->slot();
     if (!enabled() || !m_ctx.slotTable.valid(slot) || !m_ctx.slotTable[slot].dirty)
         return;
     if (!m_open && !(m_open = m_store.open()))
         return; // no recovery folder: nothing to do but go on editing
+    p.copying = true;
+    p.pieces.clear();
+    QsciScintilla *ed = doc->editor();
+    ChangeNotices::hold(ed);
+    // Scintilla tells of a change before making it: pieces in front of it
+    // stay as they are, pieces behind it move by its length, and the piece
+    // it falls in is dropped (and copied again).
+    p.changes = connect(ed, &QsciScintillaBase::SCN_MODIFIED, this,
+                        [this, doc](int position, int type, const char *, int length, int, int, int, int, int,
+                                    int) {
+                            auto it = m_pending.find(doc);
+                            if (it == m_pending.end() || !it->copying || length <= 0)
+                                return;
+                            const bool insert = type & QsciScintillaBase::SC_MOD_BEFOREINSERT;
+                            const qsizetype from = position, to = insert ? position : qsizetype(position) + length;
+                            const qsizetype shift = insert ? length : -qsizetype(length);
+                            auto &pieces = it->pieces;
+                            for (qsizetype i = 0; i < pieces.size();) {
+                                auto &piece = pieces[i];
+                                const qsizetype end = piece.start + piece.bytes.size();
+                                if (end <= from) {
+                                    ++i;
+                                } else if (piece.start >= to) {
+                                    piece.start += shift;
+                                    ++i;
+                                } else {
+                                    pieces.removeAt(i);
+                                }
+                            }
+                        });
+    if (!p.slicer) {
+        p.slicer = new QTimer(this);
+        p.slicer->setSingleShot(true);
+        p.slicer->setInterval(0);
+        connect(p.slicer, &QTimer::timeout, this, [this, doc] { copySlice(doc, m_sliceBudgetMs); });
+    }
+    copySlice(doc, m_sliceBudgetMs);
+}
+
+void RecoveryController::copySlice(EditorDocument *doc, int budgetMs)
+{
+    auto it = m_pending.find(doc);
+    if (it == m_pending.end() || !it->copying)
+        return;
+    Pending &p = *it;
+    QsciScintilla *ed = doc->editor();
+    const qsizetype len = qsizetype(ed->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    QElapsedTimer clock;
+    clock.start();
+    // Fills the first stretch no piece covers, a piece at a time.
+    qsizetype at = 0;
+    qsizetype i = 0;
+    for (;;) {
+        while (i < p.pieces.size() && p.pieces[i].start == at) {
+            at += p.pieces[i].bytes.size();
+            ++i;
+        }
+        if (at >= len)
+            break;
+        const qsizetype next = i < p.pieces.size() ? p.pieces[i].start : len;
+        const qsizetype to = qMin(next, at + kPieceBytes);
+        p.pieces.insert(i, {at, copyRange(ed, at, to)});
+        if (budgetMs >= 0 && clock.elapsed() >= budgetMs) {
+            p.slicer->start();
+            return;
+        }
+    }
     RecoveryEntry e;
+    for (const Pending::Piece &piece : std::as_const(p.pieces))
+        e.textPieces.append(piece.bytes);
+    endCopy(doc, p);
+    const int slot = doc->slot();
+    if (!enabled() || !m_ctx.slotTable.valid(slot) || !m_ctx.slotTable[slot].dirty)
+        return; // saved or reverted while the copy was taken
     e.document = doc->caption();
     e.format = doc->format();
     e.disk = doc->diskState();
     e.written = QDateTime::currentDateTimeUtc();
-    // The snapshot: the only work on this thread.
-    QByteArray &snapshot = m_pending[doc].snapshot;
-    copyText(doc->editor(), snapshot);
-    e.text = snapshot;
+    const QString replacing = std::exchange(p.replacing, QString());
     const quint64 gen = m_store.generation(slot);
     RecoveryStore *store = &m_store;
     m_pool.start([store, slot, gen, e = std::move(e), replacing] {
         if (store->write(slot, gen, e) && !replacing.isEmpty())
             RecoveryStore::discard(replacing);
     });
+}
+
+void RecoveryController::endCopy(EditorDocument *doc, Pending &p)
+{
+    if (!p.copying)
+        return;
+    p.copying = false;
+    p.pieces.clear();
+    if (p.slicer)
+        p.slicer->stop();
+    disconnect(p.changes);
+    ChangeNotices::release(doc->editor());
 }
 
 void RecoveryController::forget(EditorDocument *doc)
@@ -138,12 +224,29 @@ void RecoveryController::forget(EditorDocument *doc)
         it->since = -1;
         if (it->timer)
             it->timer->stop();
+        endCopy(doc, *it);
+        it->replacing.clear();
     }
     if (m_open)
         m_store.remove(doc->slot());
 }
 
-void RecoveryController::flush() { m_pool.waitForDone(); }
+bool RecoveryController::busy()
+{
+    for (const Pending &p : std::as_const(m_pending))
+        if (p.copying)
+            return true;
+    return m_pool.activeThreadCount() > 0;
+}
+
+void RecoveryController::flush()
+{
+    // Copies under way are finished at once, then everything is written.
+    const QList<EditorDocument *> docs = m_pending.keys();
+    for (EditorDocument *doc : docs)
+        copySlice(doc, -1);
+    m_pool.waitForDone();
+}
 
 EditorDocument *RecoveryController::restore(const RecoveryEntry &entry)
 {

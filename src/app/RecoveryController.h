@@ -16,8 +16,10 @@ class QTimer;
 // Keeps recovery copies of the modified documents of this run: a copy is
 // written RecoverySettings::IdleMs after the text stops changing, and at
 // least every interval while it keeps changing. The text is copied on the
-// user-interface thread (one memcpy) and written on a worker thread, so a
-// large document never holds up typing. Saving or closing a document removes
+// user-interface thread in pieces of up to 1 MB, a few milliseconds of them
+// between events, and written on a worker thread, so a large document never
+// holds up typing: a change made while the copy runs drops only the piece it
+// falls in, and the pieces after it move along. Saving or closing a document removes
 // its copy; a clean exit leaves nothing behind.
 class RecoveryController : public QObject {
     Q_OBJECT
@@ -36,8 +38,12 @@ public:
     void writeNow(EditorDocument *doc);
     // Waits until every copy started so far is on disk.
     void flush();
-    // Whether a copy is being written.
-    bool busy() { return m_pool.activeThreadCount() > 0; }
+    // Whether a copy is being taken or written.
+    bool busy();
+
+    // How long one slice of a copy may take (ms); 0 copies one block of
+    // 1 MB per slice. For tests.
+    void setSliceBudget(int ms) { m_sliceBudgetMs = ms; }
 
     // Documents left by runs that ended without cleaning up.
     QList<RecoveryEntry> orphans() const { return m_store.orphans(); }
@@ -56,11 +62,25 @@ private:
     struct Pending {
         QTimer *timer = nullptr;
         qint64 since = -1; // when the first change not yet written was made (ms)
-        QByteArray snapshot; // reused for the next copy once written
+        // The copy being taken: pieces in document order, each equal to the
+        // document's bytes from its start on.
+        struct Piece {
+            qsizetype start;
+            QByteArray bytes;
+        };
+        bool copying = false;
+        QList<Piece> pieces;
+        QTimer *slicer = nullptr;
+        QMetaObject::Connection changes;
+        QString replacing;
     };
     void changed(EditorDocument *doc);
     void schedule(EditorDocument *doc, qint64 delayMs);
     void write(EditorDocument *doc, const QString &replacing = {});
+    // Copies the next slice; budgetMs < 0 copies the rest at once. Hands the
+    // finished copy to the writer.
+    void copySlice(EditorDocument *doc, int budgetMs);
+    void endCopy(EditorDocument *doc, Pending &p);
 
     MainWindow &m_main;
     AppContext &m_ctx;
@@ -68,4 +88,5 @@ private:
     bool m_open = false;
     QThreadPool m_pool;
     QHash<EditorDocument *, Pending> m_pending;
+    int m_sliceBudgetMs = 4;
 };

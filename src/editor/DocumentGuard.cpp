@@ -215,7 +215,7 @@ QByteArray RecoveryStore::encode(const RecoveryEntry &e)
         h += "disk: " + QByteArray::number(e.disk.size) + ' ' + QByteArray::number(e.disk.mtimeNs) + ' ' +
              QByteArray::number(e.disk.inode) + ' ' + QByteArray::number(e.disk.hash) + '\n';
     }
-    h += "length: " + QByteArray::number(e.text.size()) + "\n\n";
+    h += "length: " + QByteArray::number(e.textSize()) + "\n\n";
     return h;
 }
 
@@ -295,11 +295,19 @@ bool RecoveryStore::write(int slot, quint64 gen, const RecoveryEntry &entry, QSt
     if (f.write(header) != header.size())
         return fail();
     constexpr qsizetype chunk = 8 << 20;
-    for (qsizetype off = 0; off < entry.text.size(); off += chunk) {
-        const qsizetype k = qMin(chunk, entry.text.size() - off);
-        if (f.write(entry.text.constData() + off, k) != k)
+    auto put = [&](const QByteArray &bytes) {
+        for (qsizetype off = 0; off < bytes.size(); off += chunk) {
+            const qsizetype k = qMin(chunk, bytes.size() - off);
+            if (f.write(bytes.constData() + off, k) != k)
+                return false;
+        }
+        return true;
+    };
+    if (!put(entry.text))
+        return fail();
+    for (const QByteArray &piece : entry.textPieces)
+        if (!put(piece))
             return fail();
-    }
     // The bytes reach the disk before the lock, so that the commit under it
     // is only a rename.
     if (!f.flush())

@@ -57,6 +57,16 @@ struct RecoveryEntry {
     DiskState disk;    // what the editor knew of the document's file
     QDateTime written; // when the recovery file was written (UTC)
     QByteArray text;   // the editor's text, UTF-8 with the file's own line ends
+    // When writing, the text may come as pieces in order instead (text empty).
+    QList<QByteArray> textPieces;
+
+    qsizetype textSize() const
+    {
+        qsizetype n = text.size();
+        for (const QByteArray &p : textPieces)
+            n += p.size();
+        return n;
+    }
 
     bool isUntitled() const { return document.left(8) == QLatin1String("Untitled"); }
 };

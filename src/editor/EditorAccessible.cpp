@@ -1,5 +1,7 @@
 #include "editor/EditorAccessible.h"
 
+#include "editor/ChangeNotices.h"
+
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QMetaObject>
@@ -55,7 +57,7 @@ public:
     void stop()
     {
         if (m_listening)
-            send(m_ed, Sci::SCI_SETMODEVENTMASK, 0);
+            ChangeNotices::release(m_ed);
         m_listening = false;
     }
 
@@ -67,7 +69,10 @@ public:
         if (active == m_listening)
             return;
         m_listening = active;
-        send(m_ed, Sci::SCI_SETMODEVENTMASK, active ? (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE) : 0);
+        if (active)
+            ChangeNotices::hold(m_ed);
+        else
+            ChangeNotices::release(m_ed);
     }
 
 private:

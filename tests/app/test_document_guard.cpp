@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/RecoverDialog.h"
 #include "app/RecoveryController.h"
+#include "editor/ChangeNotices.h"
 #include "editor/EditorDocument.h"
 
 #include <QApplication>
@@ -241,6 +242,39 @@ TEST_F(GuardTest, RecoveryCopiesFollowTheDocument)
     rec->writeNow(d);
     rec->flush();
     EXPECT_TRUE(recoveryFiles().isEmpty());
+}
+
+TEST_F(GuardTest, ChangesMadeWhileACopyIsTakenAreInTheCopy)
+{
+    // A copy of a large document is taken a block per turn of the event
+    // loop; typing goes on in between, before, inside and after the part
+    // already copied.
+    EditorDocument *d = win->activeDocument();
+    auto *rec = win->recovery();
+    rec->setSliceBudget(0);
+    d->editor()->setWrapMode(QsciScintilla::WrapNone); // no layout of 6 MB to wait for
+    QByteArray big;
+    for (int i = 0; big.size() < 6 << 20; ++i)
+        big += "<P>line " + QByteArray::number(i) + " caf\xC3\xA9</P>\r\n";
+    d->buffer().selectionReplace(QString::fromUtf8(big));
+    rec->writeNow(d);
+    ASSERT_TRUE(rec->busy());
+    QApplication::processEvents(); // a block or two copied
+    EditorBuffer &b = d->buffer();
+    b.setSelection(10, 10);
+    b.selectionReplace(QStringLiteral("typed near the start "));
+    QApplication::processEvents();
+    b.setSelection(b.length() - 5, b.length() - 5);
+    b.selectionReplace(QStringLiteral("near the end"));
+    b.setSelection(3 << 20, (3 << 20) + 100);
+    b.selectionReplace(QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!rec->busy(), 10000);
+    rec->flush();
+    RecoveryEntry e;
+    ASSERT_EQ(recoveryFiles().size(), 1);
+    ASSERT_TRUE(RecoveryStore::readFile(env.ctx->recoveryFolder + "/" + recoveryFiles()[0], &e));
+    EXPECT_TRUE(e.text == b.utf8(0, b.length())) << "copy differs from the document";
+    EXPECT_EQ(ChangeNotices::holders(d->editor()), 0) << "change notices left on";
 }
 
 TEST_F(GuardTest, StartUpOffersTheDocumentsOfADeadRun)
