@@ -1,7 +1,7 @@
 #include "imaging/BatchConverterWindow.h"
 
 #include "core/AppContext.h"
-#include "imaging/FolderLists.h"
+#include "widgets/FolderLists.h"
 #include "imaging/ImageView.h"
 
 #include <QCloseEvent>

@@ -3,10 +3,8 @@
 #include <QDialog>
 
 class AppContext;
-class QComboBox;
+class FolderLists;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
 
 // The directory dialog (selectdir) behind the DirectoryPicker: a drive list
 // (the mounted volumes), a folder list and the chosen folder as text. Both
@@ -18,7 +16,7 @@ public:
     explicit SelectDirDialog(AppContext &ctx, QWidget *parent = nullptr);
 
     // The folder the folder list shows.
-    QString path() const { return m_path; }
+    QString path() const;
     // Points the folder list at a folder (its ancestors, then its subfolders).
     void setPath(const QString &path);
     // Chooses a drive by its root path; a drive that cannot be read shows
@@ -35,15 +33,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void fillDrives();
-    void driveActivated(int index);
-    void folderChosen(QListWidgetItem *item);
-    void folderOpened(QListWidgetItem *item);
-
     AppContext &m_ctx;
-    QComboBox *m_drives;
-    QListWidget *m_dirs;
+    FolderLists *m_folders;
     QLineEdit *m_selected;
-    QString m_path;
-    QString m_drive;
 };

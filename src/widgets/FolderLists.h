@@ -11,18 +11,25 @@ class QListWidgetItem;
 class QWidget;
 
 // A drive list (the mounted volumes) and a folder list (the folder's
-// ancestors, then its subfolders) working together, as the pickers and the
-// batch converter show them. Choosing a drive or opening a folder emits
-// folderChanged.
+// ancestors, then its subfolders) working together, as the pickers, the
+// batch converter and the directory dialog show them. Choosing a drive or
+// opening a folder emits folderChanged. A folder opens on a click and on
+// activation (double click, Enter); with OpenOn::Activation a click only
+// emits folderClicked.
 class FolderLists : public QObject {
     Q_OBJECT
 public:
-    FolderLists(AppContext &ctx, QWidget *parent, const QString &driveName, const QString &dirName);
+    enum class OpenOn { Click, Activation };
+    FolderLists(AppContext &ctx, QWidget *parent, const QString &driveName, const QString &dirName,
+                OpenOn openOn = OpenOn::Click);
 
     QComboBox *drives() const { return m_drives; }
     QListWidget *folders() const { return m_dirs; }
     QString path() const { return m_path; }
+    // Points the folder list at a folder (its ancestors, then its subfolders).
     void setPath(const QString &path);
+    // Chooses a drive by its root path; a drive that cannot be read shows
+    // "Drive not currently available." and the lists stay where they were.
     bool chooseDrive(const QString &root);
 
     // The files of folder matching patterns (any letter case), sorted by
@@ -31,6 +38,7 @@ public:
 
 signals:
     void folderChanged(const QString &path);
+    void folderClicked(const QString &path);
 
 private:
     void opened(QListWidgetItem *item);

@@ -1,4 +1,4 @@
-#include "imaging/FolderLists.h"
+#include "widgets/FolderLists.h"
 
 #include "core/AppContext.h"
 #include "widgets/Icons.h"
@@ -10,7 +10,8 @@
 #include <QStorageInfo>
 #include <algorithm>
 
-FolderLists::FolderLists(AppContext &ctx, QWidget *parent, const QString &driveName, const QString &dirName)
+FolderLists::FolderLists(AppContext &ctx, QWidget *parent, const QString &driveName, const QString &dirName,
+                         OpenOn openOn)
     : QObject(parent)
     , m_ctx(ctx)
 {
@@ -36,7 +37,13 @@ FolderLists::FolderLists(AppContext &ctx, QWidget *parent, const QString &driveN
     }
     connect(m_drives, &QComboBox::activated, this, [this](int i) { chooseDrive(m_drives->itemData(i).toString()); });
     connect(m_dirs, &QListWidget::itemActivated, this, &FolderLists::opened);
-    connect(m_dirs, &QListWidget::itemClicked, this, &FolderLists::opened);
+    if (openOn == OpenOn::Click)
+        connect(m_dirs, &QListWidget::itemClicked, this, &FolderLists::opened);
+    else
+        connect(m_dirs, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+            if (item)
+                emit folderClicked(item->data(Qt::UserRole).toString());
+        });
 }
 
 void FolderLists::setPath(const QString &path)
@@ -77,8 +84,9 @@ void FolderLists::setPath(const QString &path)
 
 bool FolderLists::chooseDrive(const QString &root)
 {
+    const QStorageInfo s(root);
     const QFileInfo fi(root);
-    if (!fi.isDir() || !fi.isReadable() || !fi.isExecutable()) {
+    if (!s.isValid() || !s.isReady() || !fi.isDir() || !fi.isReadable() || !fi.isExecutable()) {
         m_ctx.prompts().message(QStringLiteral("Drive not currently available."), QStringLiteral("Pexora"));
         const int i = m_drives->findData(m_drive);
         if (i >= 0)
