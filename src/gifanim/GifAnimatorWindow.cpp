@@ -301,9 +301,13 @@ void GifAnimatorWindow::loadImageClicked()
     insertFile(*path);
 }
 
-bool GifAnimatorWindow::insertFile(const QString &path)
+bool GifAnimatorWindow::insertFile(const QString &path) { return insertAt(path, std::max(m_current, 0)); }
+
+bool GifAnimatorWindow::appendFile(const QString &path) { return insertAt(path, int(m_anim.frames.size())); }
+
+bool GifAnimatorWindow::insertAt(const QString &path, int position)
 {
-    const GifReader::Result r = GifImport::insertFile(path, m_anim, std::max(m_current, 0));
+    const GifReader::Result r = GifImport::insertFile(path, m_anim, position);
     showReadResult(r);
     if (r.framesRead > 0) {
         setModified();

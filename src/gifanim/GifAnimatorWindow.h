@@ -37,6 +37,8 @@ public:
 
     // Load image... without the dialog (the command line); shows messages.
     bool insertFile(const QString &path);
+    // The same after the last frame.
+    bool appendFile(const QString &path);
     // Replaces the animation with a GIF file (Load GIF Anim after its dialog).
     bool loadAnimation(const QString &path);
     // Sets every frame's delay (the command line's --delay).
@@ -76,6 +78,7 @@ private:
     void showReadResult(const GifReader::Result &r);
     void fieldLeft(QLineEdit *box);
     void setModified(bool on = true) { m_modified = on; }
+    bool insertAt(const QString &path, int position);
 
     AppContext &m_ctx;
     GifAnimation m_anim;
