@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -399,4 +400,53 @@ TEST(GifAnimateCommand, BuildsTheFileFromImagesAndReportsProblems)
         EXPECT_EQ(run(bad, &text), 2) << bad.join(' ').toStdString();
         EXPECT_TRUE(text.contains("usage: pexora --gif-animate")) << text.toStdString();
     }
+}
+
+TEST(GifAnimatorHelp, PagesAreListedLinkedAndOpenedByHelp)
+{
+    const QString help = QStringLiteral(PEXORA_SOURCE_DIR "/help/");
+    QFile contexts(help + "contexts.txt");
+    ASSERT_TRUE(contexts.open(QIODevice::ReadOnly));
+    QMap<int, QString> listed;
+    for (const QByteArray &line : contexts.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2 && !line.startsWith('#')) {
+            EXPECT_FALSE(listed.contains(parts[0].toInt())) << "context " << parts[0].constData() << " twice";
+            listed.insert(parts[0].toInt(), QString::fromUtf8(parts[1]));
+        }
+    }
+    EXPECT_EQ(listed.value(GifAnimatorHelp), QStringLiteral("gif_animator.html"));
+    EXPECT_EQ(listed.value(GifPaletteHelp), QStringLiteral("gif_palette.html"));
+    QFile index(help + "index.html");
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QByteArray contents = index.readAll();
+    EXPECT_TRUE(contents.contains("href=\"gif_animator.html\""));
+    EXPECT_TRUE(contents.contains("href=\"gif_palette.html\""));
+
+    Animator a;
+    QList<int> opened;
+    a.ctx->showHelp = [&opened](int n) { opened.append(n); };
+    a.click("Command3");
+    a.loadImage(fixturePath("im_87a.gif"));
+    a.click("Command5");
+    auto *d = a.w->findChild<GifPaletteDialog *>("gif_palette");
+    ASSERT_NE(d, nullptr);
+    auto *helpButton = d->findChild<QPushButton *>("Help");
+    ASSERT_NE(helpButton, nullptr);
+    helpButton->click();
+    EXPECT_EQ(opened, (QList<int>{GifAnimatorHelp, GifPaletteHelp}));
+}
+
+TEST(GifAnimatorWindow, AScreenPastTheLimitShowsEmptySlots)
+{
+    Animator a;
+    a.loadAnim(fixturePath("pil_anim.gif"));
+    EXPECT_FALSE(a.get<ImageView>("preview_gif(1)")->image().isNull());
+    a.type("Text2", "32000");
+    a.type("Text3", "32000");
+    EXPECT_TRUE(a.get<ImageView>("preview_gif(1)")->image().isNull());
+    EXPECT_EQ(a.get<QLabel>("preview_caption(1)")->text(), QStringLiteral("1"));
+    a.type("Text3", "16");
+    a.type("Text2", "24");
+    EXPECT_FALSE(a.get<ImageView>("preview_gif(1)")->image().isNull());
 }
