@@ -70,8 +70,8 @@ GifAnimatorWindow::GifAnimatorWindow(AppContext &ctx, QWidget *parent)
         fl->addWidget(m_views[i]);
         col->addWidget(m_captions[i]);
         col->addWidget(frame, 0, Qt::AlignHCenter);
-        col->addStretch(1);
         previews->addLayout(col);
+        previews->setAlignment(col, Qt::AlignTop);
     }
     left->addLayout(previews);
 
@@ -239,9 +239,12 @@ GifAnimatorWindow::GifAnimatorWindow(AppContext &ctx, QWidget *parent)
         connect(b, &QLineEdit::returnPressed, this, [this, b] { fieldLeft(b); });
     }
 
+    left->addStretch(1);
+
     m_closeQuery = m_ctx.addCloseQuery([this] { return maybeSave(); });
     refresh();
-    resize(820, 520);
+    m_loadAnim->setFocus();
+    resize(sizeHint().expandedTo(QSize(820, 0)));
     centreOnScreen(this);
 }
 
@@ -438,10 +441,17 @@ void GifAnimatorWindow::showPreviewSlot(int slot, int frame)
         return;
     }
     Image img;
-    if (img.loadData(GifWriter::frameBytes(m_anim, frame)))
-        v->setImage(img);
-    else
+    if (!img.loadData(GifWriter::frameBytes(m_anim, frame))) {
         v->clearImage();
+        return;
+    }
+    // Centred in its box, scaled down (never up) to fit.
+    const QSize area = v->size();
+    QSize s(img.width(), img.height());
+    if (s.width() > area.width() || s.height() > area.height())
+        s = s.scaled(area, Qt::KeepAspectRatio);
+    v->setViewRect(QRect(QPoint((area.width() - s.width()) / 2, (area.height() - s.height()) / 2), s));
+    v->setImage(img);
 }
 
 void GifAnimatorWindow::showSwatch()

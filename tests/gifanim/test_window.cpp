@@ -2,13 +2,16 @@
 // scripted prompts, and the --gif-animate command line.
 #include "GifTestUtil.h"
 #include "TestEnv.h"
+#include "app/MainWindow.h"
 #include "gifanim/GifAnimateCommand.h"
+#include "gifanim/GifAnimatorInstall.h"
 #include "gifanim/GifAnimatorWindow.h"
 #include "gifanim/GifPaletteDialog.h"
 #include "gifanim/GifReader.h"
 #include "imaging/Image.h"
 #include "imaging/ImageView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -449,4 +452,24 @@ TEST(GifAnimatorWindow, AScreenPastTheLimitShowsEmptySlots)
     a.type("Text3", "16");
     a.type("Text2", "24");
     EXPECT_FALSE(a.get<ImageView>("preview_gif(1)")->image().isNull());
+}
+
+TEST(GifAnimatorInMainWindow, MenuAndToolbarOpenOneAnimatorThatIsAskedAtExit)
+{
+    TestEnv env;
+    MainWindow win(*env.ctx);
+    win.firstLoad();
+    installGifAnimator(win);
+    for (const char *name : {"gifanim", "mnuTGifAnimator"}) {
+        QAction *act = win.action(QString::fromLatin1(name));
+        ASSERT_TRUE(act) << name;
+        EXPECT_TRUE(act->isEnabled()) << name;
+        act->trigger();
+    }
+    const QList<GifAnimatorWindow *> windows = win.findChildren<GifAnimatorWindow *>();
+    ASSERT_EQ(windows.size(), 1);
+    windows[0]->insertFile(fixturePath("im_87a.gif"));
+    env.prompts->answers.push_back(Prompts::Answer::Cancel);
+    EXPECT_FALSE(env.ctx->runCloseQueries());
+    EXPECT_EQ(env.prompts->questions(), QStringList{ChangedQuestion});
 }
