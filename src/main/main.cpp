@@ -7,8 +7,12 @@
 #include "main/Subsystems.h"
 #include "project/PublishCommand.h"
 #include "imaging/ConvertCommand.h"
+#include "gifanim/GifAnimateCommand.h"
+#include "gifanim/GifAnimatorWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -29,6 +33,23 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         return runConvertCommand(QCoreApplication::arguments());
+    }
+    // pexora --gif-animate FILE... [--delay N] --save OUT.gif: the GIF
+    // animator for scripts, without a display. Without --save the program
+    // opens with the animator showing the files.
+    const bool gifAnimate = wantsGifAnimateCommand(argc, argv);
+    if (gifAnimate) {
+        QStringList args;
+        for (int i = 0; i < argc; ++i)
+            args.append(QString::fromLocal8Bit(argv[i]));
+        const GifAnimateArgs a = parseGifAnimateArgs(args,
+                                                     {QStringLiteral("--home"), QStringLiteral("--show"),
+                                                      QStringLiteral("--type-text")},
+                                                     {QStringLiteral("--no-splash")});
+        if (a.hasSave || !a.problem.isEmpty()) {
+            QCoreApplication app(argc, argv);
+            return runGifAnimateCommand(QCoreApplication::arguments());
+        }
     }
     // Chromium (the built-in preview) cannot sandbox its renderers when run
     // as root and then shows nothing; as root, run it without the sandbox.
@@ -59,6 +80,16 @@ int main(int argc, char *argv[])
     cl.addOption(home);
     cl.addOption(noSplash);
     cl.addOption(show);
+    QCommandLineOption gifAnimateOption(QStringLiteral("gif-animate"),
+                                        QStringLiteral("Open the GIF animator with the files (see --save, --delay)."));
+    QCommandLineOption gifDelay(QStringLiteral("delay"), QStringLiteral("With --gif-animate: every frame's delay."),
+                                QStringLiteral("N"));
+    QCommandLineOption gifSave(QStringLiteral("save"),
+                               QStringLiteral("With --gif-animate: write OUT.gif without a window."),
+                               QStringLiteral("OUT.gif"));
+    cl.addOption(gifAnimateOption);
+    cl.addOption(gifDelay);
+    cl.addOption(gifSave);
     cl.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Documents to open."), QStringLiteral("[files...]"));
     cl.process(app);
 
@@ -73,8 +104,17 @@ int main(int argc, char *argv[])
     auto start = [&] {
         main.firstLoad();
         main.showMaximized();
-        for (const QString &f : cl.positionalArguments())
-            main.openDocument(f);
+        GifAnimatorWindow *animator = nullptr;
+        if (gifAnimate) {
+            animator = openGifAnimator(ctx, &main);
+            for (const QString &f : cl.positionalArguments())
+                animator->appendFile(QDir(QDir::currentPath()).absoluteFilePath(f));
+            if (cl.isSet(gifDelay))
+                animator->setAllDelays(cl.value(gifDelay).toInt());
+        } else {
+            for (const QString &f : cl.positionalArguments())
+                main.openDocument(f);
+        }
         if (cl.isSet(typeText)) {
             for (EditorDocument *d : main.documents())
                 d->buffer().selectionReplace(cl.value(typeText));
@@ -83,7 +123,16 @@ int main(int argc, char *argv[])
         QTimer::singleShot(0, &main, [&main] { main.recovery()->offer(&main); });
         if (cl.isSet(show)) {
             const QString name = cl.value(show);
-            QTimer::singleShot(300, &main, [&main, name] { main.triggerNamed(name); });
+            QPointer<GifAnimatorWindow> w = animator;
+            QTimer::singleShot(300, &main, [&main, name, w] {
+                if (w) {
+                    if (auto *b = w->findChild<QAbstractButton *>(name)) {
+                        b->click();
+                        return;
+                    }
+                }
+                main.triggerNamed(name);
+            });
         }
     };
 

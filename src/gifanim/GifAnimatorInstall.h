@@ -1,0 +1,6 @@
+#pragma once
+
+class MainWindow;
+
+// Enables Tools > GIF Animator... and the toolbar button "gifanim".
+void installGifAnimator(MainWindow &main);
