@@ -7,6 +7,7 @@
 #include "forms/FormsInstall.h"
 #include "frames/FramesInstall.h"
 #include "generators/GeneratorsInstall.h"
+#include "imagemap/ImageMapInstall.h"
 #include "imaging/ImagingInstall.h"
 #include "preview/PreviewInstall.h"
 #include "project/ProjectInstall.h"
@@ -21,6 +22,7 @@ void installSubsystems(MainWindow &main)
     installForms(main);
     installFrames(main);
     installGenerators(main);
+    installImageMap(main);
     installImaging(main);
     installPreview(main);
     installProjects(main);
