@@ -119,7 +119,7 @@ void ImageMapWindow::buildUi()
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("imc_list"));
-    m_list->setMinimumWidth(100);
+    m_list->setFixedWidth(150);
     m_delete = new QPushButton(QStringLiteral("Delete button"), this);
     m_delete->setObjectName(QStringLiteral("imc_delete"));
     m_delete->setAutoDefault(false);

@@ -7,6 +7,7 @@
 #include "imagemap/ImageMapInstall.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,10 @@ TEST(ImageMapWindow, HelpOpensContext44)
     t.env.ctx->showHelp = [&](int n) { opened << n; };
     t.c<QPushButton>("Command2")->click();
     EXPECT_EQ(opened, QList<int>{44});
+    QFile contexts(QStringLiteral(PEXORA_SOURCE_DIR "/help/contexts.txt"));
+    ASSERT_TRUE(contexts.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(contexts.readAll().contains("\n44 imagemap.html"));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(PEXORA_SOURCE_DIR "/help/imagemap.html")));
 }
 
 struct DrawCase {
@@ -489,4 +494,44 @@ TEST(ImageMapInstall, ToolbarOpensOneWindowAndRaisesItWithWorkIntact)
     EXPECT_TRUE(w.isNull());
     for (EditorDocument *doc : win->documents())
         env.ctx->slotTable[doc->slot()].dirty = false;
+}
+
+// Saves pictures of the window for a look by eye:
+//   test_imagemap --gtest_also_run_disabled_tests --gtest_filter='*Pictures*'
+TEST(ImageMapWindow, DISABLED_Pictures)
+{
+    const QString out = qEnvironmentVariable("IMAGEMAP_PICTURES", QStringLiteral("/tmp"));
+    {
+        MapFixture empty;
+        empty.w->grab().save(out + "/imagemap_empty.png");
+    }
+    MapFixture t;
+    // A landscape: sky, sun and hills.
+    QImage photo(520, 360, QImage::Format_RGB32);
+    QPainter p(&photo);
+    QLinearGradient sky(0, 0, 0, 220);
+    sky.setColorAt(0, QColor(70, 130, 200));
+    sky.setColorAt(1, QColor(190, 220, 245));
+    p.fillRect(photo.rect(), sky);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(250, 210, 80));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPoint(410, 80), 40, 40);
+    p.setBrush(QColor(80, 140, 70));
+    p.drawEllipse(QRect(-120, 200, 480, 300));
+    p.setBrush(QColor(60, 115, 55));
+    p.drawEllipse(QRect(200, 230, 500, 300));
+    p.end();
+    const QString path = t.folder + "/landscape.png";
+    photo.save(path);
+    t.choose(path);
+    t.c<QLineEdit>("imc_caption")->setText("landscape");
+    t.draw({360, 30}, {460, 130});
+    t.draw({20, 240}, {200, 330});
+    t.draw({260, 260}, {480, 340});
+    QTest::keyClicks(t.c<QLineEdit>("button_url"), "hills.htm");
+    t.click({400, 80});
+    t.w->resize(760, 560);
+    t.settle();
+    t.w->grab().save(out + "/imagemap.png");
 }
