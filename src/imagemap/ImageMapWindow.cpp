@@ -323,7 +323,6 @@ void ImageMapWindow::moved(QPoint at, Qt::MouseButtons held)
     if (held & Qt::LeftButton) {
         if (m_drawing) {
             const QRect old = m_band;
-            m_band = QRect(m_start, p).normalized();
             m_band = QRect(QPoint(std::min(m_start.x(), p.x()), std::min(m_start.y(), p.y())),
                            QPoint(std::max(m_start.x(), p.x()), std::max(m_start.y(), p.y())));
             updateOutlines({old, m_band});
@@ -406,7 +405,7 @@ void ImageMapWindow::updateOutlines(std::initializer_list<QRect> rects)
 {
     QRegion region;
     for (const QRect &r : rects) {
-        if (r.isNull() && r.width() == 0)
+        if (r.isNull())
             continue;
         const QRect w = m_view->widgetRect(r);
         const int m = 2;
@@ -442,7 +441,7 @@ void ImageMapWindow::paintOverlay(QPainter &p) const
         p.drawRect(frame(r));
     }
     const QRect band = m_drag.active() ? m_drag.rect() : m_drawing ? m_band : QRect();
-    if (band.isNull() && band.width() == 0)
+    if (band.isNull())
         return;
     // The rubber band: black dashes over white, seen on any picture.
     p.setPen(QPen(Qt::white, 0));
@@ -516,7 +515,6 @@ void ImageMapWindow::accept()
         return;
     }
     buffer->selectionInsert(ImageMapWriter::write(m_imageName->text(), m_caption->text(), m_buttons.buttons()));
-    m_buttons.clear();
     QDialog::accept();
 }
 

@@ -151,13 +151,16 @@ void ImageView::paintEvent(QPaintEvent *e)
     if (m_shown.isNull())
         return;
     const QRectF r = imageRect();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, r.size() != QSizeF(m_shown.size()));
-    // Only the exposed part of the picture is drawn, so small updates over a
-    // large picture stay cheap.
-    const QRectF target = r.intersected(QRectF(e->rect()));
-    if (!target.isEmpty()) {
-        const double sx = m_shown.width() / r.width();
-        const double sy = m_shown.height() / r.height();
+    // Smoothed when made smaller; enlarged pixels stay sharp squares.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, r.width() < m_shown.width() || r.height() < m_shown.height());
+    // Only the exposed parts of the picture are drawn, so small updates
+    // over a large picture stay cheap.
+    const double sx = m_shown.width() / r.width();
+    const double sy = m_shown.height() / r.height();
+    for (const QRect &exposed : e->region()) {
+        const QRectF target = r.intersected(QRectF(exposed));
+        if (target.isEmpty())
+            continue;
         // Whole source pixels, so the pieces of one picture always meet.
         const int x0 = std::max(0, int(std::floor((target.left() - r.left()) * sx)));
         const int y0 = std::max(0, int(std::floor((target.top() - r.top()) * sy)));
@@ -165,9 +168,13 @@ void ImageView::paintEvent(QPaintEvent *e)
         const int y1 = std::min(m_shown.height(), int(std::ceil((target.bottom() - r.top()) * sy)));
         const QRect source(x0, y0, x1 - x0, y1 - y0);
         const QRectF drawn(r.left() + x0 / sx, r.top() + y0 / sy, source.width() / sx, source.height() / sy);
+        p.setClipRect(exposed); // a scaled piece may reach past its part
         p.drawImage(drawn, m_shown, QRectF(source));
     }
     if (m_overlay) {
+        // The exposed region as the painter's clip, so an overlay can skip
+        // what lies outside it (clipBoundingRect, in image coordinates).
+        p.setClipRegion(e->region());
         p.translate(r.topLeft());
         p.scale(r.width() / m_shown.width(), r.height() / m_shown.height());
         m_overlay(p);

@@ -36,6 +36,8 @@ public:
     bool autoRepaint() const { return m_autoRepaint; }
     void repaintImage();
 
+    // Draws over the screen copy in image coordinates; the painter is
+    // clipped to the exposed region (clipBoundingRect() gives its bounds).
     void setOverlay(std::function<void(QPainter &)> overlay);
 
     // Scale of the natural-size picture (1 = 100%); fitted pictures ignore
