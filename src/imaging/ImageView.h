@@ -36,11 +36,28 @@ public:
     bool autoRepaint() const { return m_autoRepaint; }
     void repaintImage();
 
+    // Draws over the screen copy in image coordinates; the painter is
+    // clipped to the exposed region (clipBoundingRect() gives its bounds).
     void setOverlay(std::function<void(QPainter &)> overlay);
+
+    // Scale of the natural-size picture (1 = 100%); fitted pictures ignore
+    // it. With wheel zoom on, Ctrl+wheel steps through zoomSteps(); other
+    // wheel turns go on to the parent (a scroll area scrolls).
+    void setZoom(double zoom);
+    double zoom() const { return m_zoom; }
+    void setWheelZoom(bool on) { m_wheelZoom = on; }
+    static const QList<double> &zoomSteps();
 
     // Where the picture is drawn, in widget coordinates.
     QRectF imageRect() const;
     QPointF toImage(const QPointF &widgetPos) const;
+    // The inverse: where an image point is drawn.
+    QPointF toWidget(const QPointF &imagePos) const;
+    // The widget pixel over the centre of an image pixel.
+    QPoint widgetPoint(const QPoint &imagePixel) const;
+    // The widget area covering image pixels (inclusive rectangle), plus
+    // margin widget pixels around it: what to update after drawing there.
+    QRect widgetRect(const QRect &imagePixels, int margin = 0) const;
 
     QSize sizeHint() const override;
 
@@ -50,6 +67,7 @@ signals:
     void released(QPoint pos, Qt::MouseButton button);
     void clicked(QPoint pos);
     void doubleClicked(QPoint pos);
+    void zoomChanged(double zoom);
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -57,6 +75,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
 
 private:
     QPoint imagePoint(const QPointF &p) const;
@@ -69,5 +88,7 @@ private:
     QPoint m_scroll;
     bool m_autoRepaint = true;
     bool m_pressInside = false;
+    double m_zoom = 1.0;
+    bool m_wheelZoom = false;
     std::function<void(QPainter &)> m_overlay;
 };

@@ -8,6 +8,7 @@
 #include "frames/FramesInstall.h"
 #include "generators/GeneratorsInstall.h"
 #include "gifanim/GifAnimatorInstall.h"
+#include "imagemap/ImageMapInstall.h"
 #include "imaging/ImagingInstall.h"
 #include "preview/PreviewInstall.h"
 #include "project/ProjectInstall.h"
@@ -23,6 +24,7 @@ void installSubsystems(MainWindow &main)
     installFrames(main);
     installGenerators(main);
     installGifAnimator(main);
+    installImageMap(main);
     installImaging(main);
     installPreview(main);
     installProjects(main);

@@ -1,0 +1,537 @@
+// The Image Map Creator driven with the mouse (QTest) over a generated
+// picture, with scripted prompts.
+#include "ImageMapTestUtil.h"
+#include "app/MainWindow.h"
+#include "core/PathHelpers.h"
+#include "editor/EditorDocument.h"
+#include "imagemap/ImageMapInstall.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QWheelEvent>
+
+namespace {
+
+QString area(const QString &coords, const QString &href = {})
+{
+    return QStringLiteral("<AREA SHAPE=\"RECT\" COORDS=\"%1\" HREF=\"%2\">\r\n").arg(coords, href);
+}
+
+QStringList items(QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+TEST(ImageMapWindow, ControlsNamesLabelsAndTips)
+{
+    MapFixture t;
+    EXPECT_EQ(t.w->objectName(), "button_overlay_design");
+    EXPECT_EQ(t.w->windowTitle(), "Image Map Creator");
+    EXPECT_FALSE(t.w->isModal());
+    EXPECT_GE(t.w->width(), 559);
+    EXPECT_GE(t.w->height(), 431);
+    EXPECT_EQ(t.c<QPushButton>("create_rect")->text(), "Draw Button");
+    EXPECT_EQ(t.c<QPushButton>("imc_delete")->text(), "Delete button");
+    EXPECT_EQ(t.c<QPushButton>("Command3")->text(), "OK");
+    EXPECT_EQ(t.c<QPushButton>("Command2")->text(), "Help");
+    EXPECT_EQ(t.c<QPushButton>("Command1")->text(), "Cancel");
+    EXPECT_EQ(t.c<ImageView>("imc_image"), t.view());
+    EXPECT_DOUBLE_EQ(t.view()->zoom(), 1.0);
+
+    const std::pair<const char *, const char *> tips[] = {{"imgOpenone", "Choose picture..."},
+                                                          {"imgOpentwo", "Choose a file as the link..."},
+                                                          {"imgURL", "Build a link..."}};
+    for (const auto &[name, tip] : tips) {
+        auto *b = t.c<QAbstractButton>(name);
+        EXPECT_EQ(b->toolTip(), tip);
+        EXPECT_EQ(b->accessibleName(), tip);
+    }
+    // Each box is its label's buddy.
+    const std::pair<const char *, const char *> labelled[] = {
+        {"imc_caption", "&Map Name"}, {"imc_imagename", "&Image"},   {"imc_list", "B&uttons"},
+        {"imc_left", "Left"},         {"imc_top", "Top"},            {"imc_width", "Right"},
+        {"imc_height", "Bottom"},     {"button_name", "Button &name"}, {"button_url", "Button &Link"}};
+    for (const auto &[name, text] : labelled) {
+        QWidget *box = t.c<QWidget>(name);
+        bool found = false;
+        for (QLabel *l : t.w->findChildren<QLabel *>())
+            if (l->buddy() == box)
+                found = l->text() == text;
+        EXPECT_TRUE(found) << name;
+    }
+    for (const char *n : {"imc_left", "imc_top", "imc_width", "imc_height"})
+        EXPECT_TRUE(t.c<QLineEdit>(n)->isReadOnly()) << n;
+}
+
+TEST(ImageMapWindow, HelpOpensContext44)
+{
+    MapFixture t;
+    QList<int> opened;
+    t.env.ctx->showHelp = [&](int n) { opened << n; };
+    t.c<QPushButton>("Command2")->click();
+    EXPECT_EQ(opened, QList<int>{44});
+    QFile contexts(QStringLiteral(PEXORA_SOURCE_DIR "/help/contexts.txt"));
+    ASSERT_TRUE(contexts.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(contexts.readAll().contains("\n44 imagemap.html"));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(PEXORA_SOURCE_DIR "/help/imagemap.html")));
+}
+
+struct DrawCase {
+    const char *what;
+    QSize picture;
+    double zoom;
+    QPoint scroll;
+    bool widgetPoints; // from/to are widget points, not image pixels
+    QPoint from;
+    QPoint to;
+    const char *coords;
+};
+
+TEST(ImageMapWindow, DragsGiveThePixelsUnderThePointerNormalisedAndClamped)
+{
+    const DrawCase cases[] = {
+        {"down-right", {200, 150}, 1, {}, false, {10, 20}, {60, 70}, "10,20,60,70"},
+        {"up-left", {200, 150}, 1, {}, false, {60, 70}, {10, 20}, "10,20,60,70"},
+        {"up-right", {200, 150}, 1, {}, false, {10, 70}, {60, 20}, "10,20,60,70"},
+        {"press and release at one point", {200, 150}, 1, {}, false, {30, 40}, {30, 40}, "30,40,30,40"},
+        {"starting beside the picture", {200, 150}, 1, {}, true, {300, 250}, {100, 100}, "100,100,199,149"},
+        {"ending above and left of it", {200, 150}, 1, {}, true, {100, 100}, {-40, -30}, "0,0,100,100"},
+        {"scrolled", {700, 500}, 1, {150, 120}, false, {200, 150}, {400, 300}, "200,150,400,300"},
+        {"zoomed and scrolled", {700, 500}, 2, {300, 200}, false, {160, 110}, {300, 220}, "160,110,300,220"},
+        {"zoomed out", {700, 500}, 0.5, {}, false, {20, 40}, {500, 300}, "20,40,500,300"},
+    };
+    for (const DrawCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        MapFixture t;
+        t.open(c.picture);
+        t.view()->setZoom(c.zoom);
+        t.settle();
+        t.scrollTo(c.scroll.x(), c.scroll.y());
+        t.c<QLineEdit>("imc_caption")->setText("m");
+        t.c<QAbstractButton>("create_rect")->click();
+        if (c.widgetPoints)
+            t.dragWidget(c.from, c.to);
+        else
+            t.drag(c.from, c.to);
+        ASSERT_EQ(t.w->buttons().count(), 1);
+        EXPECT_EQ(t.coords(), c.coords);
+        // The new button is the selected entry, the first one included.
+        EXPECT_EQ(t.c<QListWidget>("imc_list")->currentRow(), 0);
+        EXPECT_EQ(t.c<QLineEdit>("button_name")->text(), "Button 1");
+        EXPECT_TRUE(t.ok().contains(area(c.coords)));
+    }
+}
+
+TEST(ImageMapWindow, OnlyDrawButtonArmsOneDrawing)
+{
+    MapFixture t;
+    t.open();
+    t.drag({10, 10}, {50, 50}); // not armed: picks nothing, draws nothing
+    EXPECT_EQ(t.w->buttons().count(), 0);
+    t.draw({10, 10}, {50, 50});
+    t.drag({60, 60}, {90, 90}); // the arming is used up
+    EXPECT_EQ(t.w->buttons().count(), 1);
+}
+
+TEST(ImageMapWindow, CtrlWheelZoomsAndThePlainWheelScrolls)
+{
+    MapFixture t;
+    t.open({900, 700});
+    auto wheel = [&](Qt::KeyboardModifiers mods, int dy) {
+        const QPointF pos(20, 20);
+        QWheelEvent e(pos, t.view()->mapToGlobal(pos), QPoint(), QPoint(0, dy), Qt::NoButton, mods, Qt::NoScrollPhase,
+                      false);
+        QApplication::sendEvent(t.view(), &e);
+        t.settle();
+    };
+    auto *bar = t.c<QScrollArea>("imc_image_area")->verticalScrollBar();
+    wheel(Qt::ControlModifier, 120);
+    EXPECT_DOUBLE_EQ(t.view()->zoom(), 1.5);
+    EXPECT_EQ(t.view()->minimumSize(), QSize(1350, 1050));
+    wheel(Qt::ControlModifier, -120);
+    wheel(Qt::ControlModifier, -120);
+    EXPECT_DOUBLE_EQ(t.view()->zoom(), 0.75);
+    EXPECT_EQ(bar->value(), 0);
+    // A plain turn is left to the scroll area around the picture.
+    const QPointF pos(20, 20);
+    QWheelEvent plain(pos, t.view()->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(t.view(), &plain);
+    EXPECT_FALSE(plain.isAccepted());
+    QApplication::sendEvent(t.c<QScrollArea>("imc_image_area")->viewport(), &plain);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_DOUBLE_EQ(t.view()->zoom(), 0.75);
+}
+
+TEST(ImageMapWindow, HoverOverThePickedButtonFindsTheEdgeAndItsPointer)
+{
+    MapFixture t;
+    t.open();
+    t.draw({20, 20}, {100, 80});
+    t.hover({50, 50});
+    EXPECT_EQ(t.w->activeEdge(), MapEdge::None); // nothing picked yet
+    t.click({50, 50});
+    EXPECT_EQ(t.w->pickedButton(), 0);
+    struct {
+        QPoint p;
+        MapEdge edge;
+        Qt::CursorShape cursor;
+    } const cases[] = {
+        {{21, 50}, MapEdge::Left, Qt::SizeHorCursor},   {{100, 50}, MapEdge::Right, Qt::SizeHorCursor},
+        {{50, 22}, MapEdge::Top, Qt::SizeVerCursor},    {{50, 78}, MapEdge::Bottom, Qt::SizeVerCursor},
+        {{20, 20}, MapEdge::Left, Qt::SizeFDiagCursor}, {{99, 21}, MapEdge::Right, Qt::SizeBDiagCursor},
+        {{50, 50}, MapEdge::None, Qt::SizeAllCursor},   {{150, 50}, MapEdge::None, Qt::ArrowCursor},
+    };
+    for (const auto &c : cases) {
+        t.hover(c.p);
+        EXPECT_EQ(t.w->activeEdge(), c.edge) << c.p.x() << "," << c.p.y();
+        EXPECT_EQ(t.view()->cursor().shape(), c.cursor) << c.p.x() << "," << c.p.y();
+    }
+}
+
+TEST(ImageMapWindow, EdgeDragsStopFivePixelsShortAndAtThePicturesEdge)
+{
+    MapFixture t;
+    t.open();
+    t.c<QLineEdit>("imc_caption")->setText("m");
+    t.draw({20, 20}, {100, 80});
+    t.click({50, 50});
+
+    // The top edge dragged down past the bottom stops 5 pixels above it.
+    t.hover({50, 21});
+    ASSERT_EQ(t.w->activeEdge(), MapEdge::Top);
+    QTest::mousePress(t.view(), Qt::LeftButton, {}, t.at({50, 21}));
+    EXPECT_TRUE(t.w->dragging());
+    QTest::mouseMove(t.view(), t.at({50, 60}));
+    EXPECT_EQ(t.coords(), "20,60,100,80");
+    QTest::mouseMove(t.view(), t.at({50, 79}));
+    EXPECT_EQ(t.coords(), "20,75,100,80");
+    // A step repaints the frames it touches, not the whole picture.
+    const QRect whole = t.view()->widgetRect(QRect(0, 0, 200, 150));
+    qint64 painted = 0;
+    for (const QRect &r : t.w->lastUpdate())
+        painted += qint64(r.width()) * r.height();
+    EXPECT_GT(painted, 0);
+    EXPECT_LT(painted, qint64(whole.width()) * whole.height() / 4);
+    QTest::mouseRelease(t.view(), Qt::LeftButton, {}, t.at({50, 140}));
+    EXPECT_FALSE(t.w->dragging());
+    EXPECT_EQ(t.coords(), "20,75,100,80");
+
+    // The right edge dragged past the picture's edge stays on its last pixel.
+    t.hover({99, 77});
+    ASSERT_EQ(t.w->activeEdge(), MapEdge::Right);
+    t.dragWidget(t.at({99, 77}), t.at({199, 77}) + QPoint(60, 0));
+    EXPECT_EQ(t.coords(), "20,75,199,80");
+    EXPECT_TRUE(t.ok().contains(area("20,75,199,80")));
+}
+
+TEST(ImageMapWindow, EscapeEndsOnlyTheDragInProgress)
+{
+    MapFixture t;
+    t.open();
+    t.draw({20, 20}, {100, 80});
+    t.click({50, 50});
+
+    t.c<QAbstractButton>("create_rect")->click();
+    QTest::mousePress(t.view(), Qt::LeftButton, {}, t.at({120, 90}));
+    QTest::mouseMove(t.view(), t.at({150, 120}));
+    EXPECT_EQ(t.coords(), "120,90,150,120");
+    QTest::keyClick(t.w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(t.env.prompts->questions().isEmpty());
+    QTest::mouseRelease(t.view(), Qt::LeftButton, {}, t.at({150, 120}));
+    EXPECT_TRUE(t.w->isVisible());
+    EXPECT_EQ(t.w->buttons().count(), 1);
+
+    t.click({50, 50});
+    t.hover({21, 50});
+    QTest::mousePress(t.view(), Qt::LeftButton, {}, t.at({21, 50}));
+    QTest::mouseMove(t.view(), t.at({60, 50}));
+    QTest::keyClick(t.w.get(), Qt::Key_Escape);
+    QTest::mouseRelease(t.view(), Qt::LeftButton, {}, t.at({60, 50}));
+    EXPECT_EQ(t.w->buttons().at(0).rect(), QRect(QPoint(20, 20), QPoint(100, 80)));
+    EXPECT_EQ(t.coords(), "20,20,100,80");
+    EXPECT_TRUE(t.w->isVisible());
+    EXPECT_TRUE(t.env.prompts->questions().isEmpty());
+}
+
+TEST(ImageMapWindow, ExactOutputThreeButtonsSecondDeleted)
+{
+    MapFixture t;
+    const QString path = t.makePicture(QStringLiteral("nav bar.png"), {200, 150});
+    t.choose(path);
+    t.c<QLineEdit>("imc_caption")->setText("nav");
+    t.draw({1, 2}, {30, 40});
+    t.draw({40, 2}, {70, 40});
+    t.draw({80, 2}, {110, 40});
+    auto *list = t.c<QListWidget>("imc_list");
+    EXPECT_EQ(items(list), QStringList({"Button 1", "Button 2", "Button 3"}));
+    list->setCurrentRow(1);
+    t.c<QPushButton>("imc_delete")->click();
+    EXPECT_EQ(items(list), QStringList({"Button 1", "Button 3"}));
+    list->setCurrentRow(0);
+    QTest::keyClicks(t.c<QLineEdit>("button_url"), "one.htm");
+    list->setCurrentRow(1);
+    QTest::keyClicks(t.c<QLineEdit>("button_url"), "three.htm");
+    t.doc.setText("<BODY>");
+    t.doc.setSelection(0, 6);
+    const QString ref = FileReference::make(path, true);
+    EXPECT_TRUE(ref.contains(" "));
+    EXPECT_EQ(t.ok(), "<BODY><IMG SRC=\"" + ref + "\" USEMAP=\"#nav\">\r\n"
+                      "</IMG><MAP NAME=\"nav\">\r\n" +
+                          area("1,2,30,40", "one.htm") + area("80,2,110,40", "three.htm") + "</MAP>\r\n");
+    EXPECT_FALSE(t.w->isVisible());
+}
+
+TEST(ImageMapWindow, OkWithoutButtonsInsertsNothingAndCloses)
+{
+    MapFixture t;
+    t.open();
+    t.doc.setText("x");
+    EXPECT_EQ(t.ok(), "x");
+    EXPECT_FALSE(t.w->isVisible());
+    EXPECT_TRUE(t.env.prompts->messages().isEmpty());
+}
+
+TEST(ImageMapWindow, OkNeedsAMapNameAndADocument)
+{
+    MapFixture t;
+    t.open();
+    t.draw({10, 10}, {20, 20});
+    EXPECT_EQ(t.ok(), "");
+    EXPECT_EQ(t.env.prompts->messages(), QStringList{"Please give the map a name."});
+    EXPECT_TRUE(t.w->isVisible());
+    t.c<QLineEdit>("imc_caption")->setText("m");
+    t.haveDoc = false;
+    t.c<QAbstractButton>("Command3")->click();
+    EXPECT_EQ(t.env.prompts->messages().last(), "There is no document to put the image map in.");
+    EXPECT_TRUE(t.w->isVisible());
+    EXPECT_EQ(t.w->buttons().count(), 1);
+}
+
+TEST(ImageMapWindow, NameAndLinkBoxesAlwaysShowTheSelectedButton)
+{
+    MapFixture t;
+    t.open();
+    auto *name = t.c<QLineEdit>("button_name");
+    auto *link = t.c<QLineEdit>("button_url");
+    auto *list = t.c<QListWidget>("imc_list");
+    for (const char *n : {"button_name", "button_url", "imgOpentwo", "imgURL", "imc_delete"})
+        EXPECT_FALSE(t.c<QWidget>(n)->isEnabled()) << n;
+
+    t.draw({10, 10}, {40, 40});
+    EXPECT_TRUE(name->isEnabled());
+    QTest::keyClicks(name, " home");
+    QTest::keyClicks(link, "index.htm");
+    EXPECT_EQ(list->item(0)->text(), "Button 1 home");
+
+    t.draw({50, 50}, {90, 90});
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(name->text(), "Button 2");
+    EXPECT_EQ(link->text(), "");
+    QTest::keyClicks(link, "two.htm");
+
+    t.click({20, 20}); // picking on the picture selects the entry
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(name->text(), "Button 1 home");
+    EXPECT_EQ(link->text(), "index.htm");
+    EXPECT_EQ(t.coords(), "10,10,40,40");
+
+    // Text set by the program does not count as typing.
+    name->setText("ignored");
+    EXPECT_EQ(t.w->buttons().at(0).name, "Button 1 home");
+
+    // The link from a chosen file and from the link builder.
+    const QString page = t.env.writeFile("page one.htm", "x");
+    t.env.prompts->files.push_back(page);
+    t.c<QAbstractButton>("imgOpentwo")->click();
+    EXPECT_EQ(link->text(), FileReference::make(page, true));
+    EXPECT_EQ(t.w->buttons().at(0).link, FileReference::make(page, true));
+    EXPECT_EQ(t.env.prompts->last(ScriptedPrompts::Shown::OpenFile)->request.filter, "All Files (*.*)|*.*");
+    t.env.ctx->showLinkDialog = [&](QWidget *) { t.env.ctx->linkResult = "http://example.com/"; };
+    t.c<QAbstractButton>("imgURL")->click();
+    EXPECT_EQ(t.w->buttons().at(0).link, "http://example.com/");
+    EXPECT_EQ(t.w->buttons().at(1).link, "two.htm");
+    t.env.ctx->showLinkDialog = [&](QWidget *) { t.env.ctx->linkResult.clear(); };
+    t.c<QAbstractButton>("imgURL")->click(); // cancelled: stays
+    EXPECT_EQ(link->text(), "http://example.com/");
+
+    list->clearSelection();
+    list->setCurrentRow(-1);
+    EXPECT_FALSE(name->isEnabled());
+    EXPECT_EQ(name->text(), "");
+}
+
+TEST(ImageMapWindow, DeleteWithoutSelectionBeepsAndDeletingThePickedButtonClearsThePick)
+{
+    MapFixture t;
+    t.open();
+    t.c<QPushButton>("imc_delete")->click(); // disabled: nothing
+    EXPECT_EQ(t.env.prompts->beeps, 0);
+    t.draw({10, 10}, {60, 60});
+    t.draw({80, 10}, {150, 60});
+    t.c<QListWidget>("imc_list")->setCurrentRow(-1);
+    QMetaObject::invokeMethod(t.c<QPushButton>("imc_delete"), "clicked"); // as if enabled
+    EXPECT_EQ(t.env.prompts->beeps, 1);
+
+    t.click({30, 30});
+    ASSERT_EQ(t.w->pickedButton(), 0);
+    t.hover({11, 30});
+    ASSERT_EQ(t.w->activeEdge(), MapEdge::Left);
+    t.c<QPushButton>("imc_delete")->click();
+    EXPECT_EQ(t.w->pickedButton(), -1);
+    EXPECT_EQ(t.w->activeEdge(), MapEdge::None);
+    ASSERT_EQ(t.w->buttons().count(), 1);
+    EXPECT_EQ(t.w->buttons().at(0).name, "Button 2");
+
+    // The remaining button picks and drags normally.
+    t.click({100, 30});
+    EXPECT_EQ(t.w->pickedButton(), 0);
+    t.hover({149, 30});
+    t.drag({149, 30}, {170, 30});
+    EXPECT_EQ(t.w->buttons().at(0).rect(), QRect(QPoint(80, 10), QPoint(170, 60)));
+    t.draw({5, 100}, {20, 120});
+    EXPECT_EQ(t.w->buttons().at(1).name, "Button 3");
+}
+
+TEST(ImageMapWindow, PictureChoiceKeepsButtonsReportsBadFilesAndRemembersTheFolder)
+{
+    MapFixture t;
+    const QString first = t.makePicture("first one.png", {200, 150});
+    t.choose(first);
+    const Prompts::FileRequest req = t.env.prompts->last(ScriptedPrompts::Shown::OpenFile)->request;
+    EXPECT_TRUE(req.filter.contains("*.gif"));
+    EXPECT_TRUE(req.filter.endsWith("All Files (*.*)|*.*"));
+    EXPECT_EQ(t.c<QLineEdit>("imc_imagename")->text(), FileReference::make(first, true));
+    EXPECT_EQ(t.env.ctx->config.ImageDir, QDir::toNativeSeparators(t.folder));
+    AppContext reread(t.env.home.path(), std::make_unique<SilentPrompts>(), t.env.home.path() + "/other.ini");
+    ASSERT_TRUE(reread.loadConfig());
+    EXPECT_EQ(reread.config.ImageDir, QDir::toNativeSeparators(t.folder));
+
+    t.draw({10, 10}, {60, 60});
+    const QString second = t.makePicture("second.png", {300, 250});
+    t.choose(second);
+    EXPECT_EQ(t.env.prompts->last(ScriptedPrompts::Shown::OpenFile)->request.directory,
+              QDir::toNativeSeparators(t.folder));
+    EXPECT_EQ(t.view()->image().width(), 300);
+    EXPECT_EQ(t.w->buttons().count(), 1);
+
+    const QString bad = t.env.writeFile("not a picture.png", "this is text");
+    t.choose(bad);
+    EXPECT_EQ(t.env.prompts->messages(),
+              QStringList{"The picture " + QDir::toNativeSeparators(bad) + " could not be loaded."});
+    EXPECT_EQ(t.c<QLineEdit>("imc_imagename")->text(), FileReference::make(second, true));
+    EXPECT_EQ(t.view()->image().width(), 300);
+
+    t.env.prompts->files.push_back(std::nullopt); // cancelled: nothing changes
+    t.c<QAbstractButton>("imgOpenone")->click();
+    EXPECT_EQ(t.c<QLineEdit>("imc_imagename")->text(), FileReference::make(second, true));
+}
+
+TEST(ImageMapWindow, CancelWithButtonsAsksFirst)
+{
+    MapFixture t;
+    t.open();
+    t.c<QPushButton>("Command1")->click(); // nothing drawn: no question
+    EXPECT_FALSE(t.w->isVisible());
+    EXPECT_TRUE(t.env.prompts->questions().isEmpty());
+
+    t.w->show();
+    t.draw({10, 10}, {60, 60});
+    t.env.prompts->answers.push_back(Prompts::Answer::No);
+    QTest::keyClick(t.w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(t.w->isVisible());
+    EXPECT_EQ(t.env.prompts->questions(), QStringList{"Discard the image map you have drawn?"});
+    EXPECT_EQ(t.env.prompts->last(ScriptedPrompts::Shown::Question)->defaultAnswer, Prompts::Answer::No);
+    EXPECT_EQ(t.w->buttons().count(), 1);
+
+    // The main window's close asks the same.
+    t.env.prompts->answers.push_back(Prompts::Answer::No);
+    EXPECT_FALSE(t.env.ctx->runCloseQueries());
+    t.env.prompts->answers.push_back(Prompts::Answer::Yes);
+    t.w->close();
+    EXPECT_FALSE(t.w->isVisible());
+}
+
+TEST(ImageMapInstall, ToolbarOpensOneWindowAndRaisesItWithWorkIntact)
+{
+    TestEnv env;
+    auto win = std::make_unique<MainWindow>(*env.ctx);
+    win->firstLoad();
+    installImageMap(*win);
+    QAction *button = win->action(QStringLiteral("imagemap"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    QAction *menu = win->action(QStringLiteral("mnutags_imagemap"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isEnabled());
+
+    button->trigger();
+    QPointer<ImageMapWindow> w = env.ctx->state<ImageMapState>().window;
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    childOf<QLineEdit>(w, "imc_caption")->setText("kept");
+    w->hide();
+    button->trigger();
+    EXPECT_EQ(env.ctx->state<ImageMapState>().window, w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(childOf<QLineEdit>(w, "imc_caption")->text(), "kept");
+    EXPECT_EQ(win->findChildren<ImageMapWindow *>().size(), 1);
+
+    // OK with nothing drawn closes it; the next one starts afresh.
+    childOf<QPushButton>(w, "Command3")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    for (EditorDocument *doc : win->documents())
+        env.ctx->slotTable[doc->slot()].dirty = false;
+}
+
+// Saves pictures of the window for a look by eye:
+//   test_imagemap --gtest_also_run_disabled_tests --gtest_filter='*Pictures*'
+TEST(ImageMapWindow, DISABLED_Pictures)
+{
+    const QString out = qEnvironmentVariable("IMAGEMAP_PICTURES", QStringLiteral("/tmp"));
+    {
+        MapFixture empty;
+        empty.w->grab().save(out + "/imagemap_empty.png");
+    }
+    MapFixture t;
+    // A landscape: sky, sun and hills.
+    QImage photo(520, 360, QImage::Format_RGB32);
+    QPainter p(&photo);
+    QLinearGradient sky(0, 0, 0, 220);
+    sky.setColorAt(0, QColor(70, 130, 200));
+    sky.setColorAt(1, QColor(190, 220, 245));
+    p.fillRect(photo.rect(), sky);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(250, 210, 80));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPoint(410, 80), 40, 40);
+    p.setBrush(QColor(80, 140, 70));
+    p.drawEllipse(QRect(-120, 200, 480, 300));
+    p.setBrush(QColor(60, 115, 55));
+    p.drawEllipse(QRect(200, 230, 500, 300));
+    p.end();
+    const QString path = t.folder + "/landscape.png";
+    photo.save(path);
+    t.choose(path);
+    t.c<QLineEdit>("imc_caption")->setText("landscape");
+    t.draw({360, 30}, {460, 130});
+    t.draw({20, 240}, {200, 330});
+    t.draw({260, 260}, {480, 340});
+    QTest::keyClicks(t.c<QLineEdit>("button_url"), "hills.htm");
+    t.click({400, 80});
+    t.w->resize(760, 560);
+    t.settle();
+    t.w->grab().save(out + "/imagemap.png");
+}
