@@ -590,3 +590,33 @@ TEST(ImageEditCommand, SavesAndExitCodes)
     EXPECT_EQ(run({"--image-edit", png, "--apply", "flip-vertical", "--save"}), 1);
     EXPECT_EQ(TestEnv::readFile(png), before);
 }
+
+TEST(ImageEditor, HelpButtonsOpenTheirPages)
+{
+    Editor e;
+    QList<int> opened;
+    e.env.ctx->showHelp = [&](int n) { opened << n; };
+    Image img;
+    ASSERT_TRUE(img.create(40, 30, 24, Qt::gray));
+    child<QPushButton>(e.w, "Command2")->click();
+    ButtonCreatorDialog button(*e.env.ctx, img);
+    child<QPushButton>(&button, "Command11")->click();
+    DropShadowDialog shadow(*e.env.ctx, img);
+    FilterDirectionDialog direction(*e.env.ctx, img, EmbossSettings{});
+    ColourConvertDialog colour(*e.env.ctx);
+    ResizeCanvasDialog canvas(*e.env.ctx, 40, 30);
+    ResizeImageDialog resize(*e.env.ctx, 40, 30);
+    for (QDialog *d : std::initializer_list<QDialog *>{&shadow, &direction, &colour, &canvas, &resize})
+        child<QPushButton>(d, "help_button")->click();
+    EXPECT_EQ(opened, (QList<int>{96, 90, 91, 92, 93, 94, 95}));
+    QFile contexts(QStringLiteral(PEXORA_SOURCE_DIR "/help/contexts.txt"));
+    ASSERT_TRUE(contexts.open(QIODevice::ReadOnly));
+    const QByteArray text = contexts.readAll();
+    for (const char *line : {"\n90 image_button_creator.html", "\n91 image_dropshadow.html", "\n92 image_filter_direction.html",
+                             "\n93 image_colour_conversion.html", "\n94 image_resize_canvas.html", "\n95 image_resize.html",
+                             "\n96 image_editor.html"}) {
+        EXPECT_TRUE(text.contains(line)) << line;
+        const QByteArray page = QByteArray(line).split(' ').last();
+        EXPECT_TRUE(QFileInfo::exists(QStringLiteral(PEXORA_SOURCE_DIR "/help/") + QString::fromLatin1(page))) << line;
+    }
+}
