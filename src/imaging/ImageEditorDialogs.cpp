@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -860,7 +861,9 @@ ButtonCreatorDialog::ButtonCreatorDialog(AppContext &ctx, const Image &source, Q
     setObjectName(QStringLiteral("button_creator"));
     setWindowTitle(QStringLiteral("Button Creator"));
     auto *outer = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
     auto *picture = new QGridLayout;
+    picture->setSpacing(0);
     m_view = framedPreview(this, QStringLiteral("Lead1"), QSize(337, 140));
     m_view->setAccessibleName(QStringLiteral("Button picture"));
     static const char *where[4] = {"Light from the top left", "Light from the top right", "Light from the bottom right",
@@ -872,13 +875,25 @@ ButtonCreatorDialog::ButtonCreatorDialog(AppContext &ctx, const Image &source, Q
         m_lamps[i]->setToolTip(QLatin1String(where[i]));
         m_lamps[i]->setAccessibleName(QLatin1String(where[i]));
         m_lamps[i]->setIconSize(QSize(22, 22));
-        m_lamps[i]->setFixedSize(30, 30);
+        m_lamps[i]->setFixedSize(28, 28);
         m_lamps[i]->setFlat(true);
         picture->addWidget(m_lamps[i], cells[i][0], cells[i][1]);
         connect(m_lamps[i], &QPushButton::clicked, this, [this, i] { chooseCorner(i + 1); });
     }
     picture->addWidget(frame(m_view, this), 1, 1);
-    outer->addLayout(picture);
+    left->addLayout(picture);
+    auto *previewRow = new QHBoxLayout;
+    m_realtime = new QCheckBox(QStringLiteral("Realtime Preview"), this);
+    m_realtime->setObjectName(QStringLiteral("realtime_preview"));
+    auto *preview = new QPushButton(QStringLiteral("Preview"), this);
+    preview->setObjectName(QStringLiteral("Command3"));
+    previewRow->addStretch(1);
+    previewRow->addWidget(m_realtime);
+    previewRow->addWidget(preview);
+    previewRow->addStretch(1);
+    left->addLayout(previewRow);
+    left->addStretch(1);
+    outer->addLayout(left);
     auto *right = new QVBoxLayout;
     auto *edge = new QGroupBox(QStringLiteral("Edge Width"), this);
     auto *el = new QHBoxLayout(edge);
@@ -898,16 +913,12 @@ ButtonCreatorDialog::ButtonCreatorDialog(AppContext &ctx, const Image &source, Q
     tl->addWidget(m_straight);
     tl->addWidget(m_ramp);
     right->addWidget(type);
-    m_realtime = new QCheckBox(QStringLiteral("Realtime Preview"), this);
-    m_realtime->setObjectName(QStringLiteral("realtime_preview"));
-    right->addWidget(m_realtime);
-    auto *preview = new QPushButton(QStringLiteral("Preview"), this);
-    preview->setObjectName(QStringLiteral("Command3"));
-    right->addWidget(preview);
     right->addStretch(1);
-    DialogButtons b = addDialogButtons(this, right, ctx, 90, QStringLiteral("Command2"), QStringLiteral("Command11"),
-                                       QStringLiteral("Command1"));
-    Q_UNUSED(b);
+    addDialogButtons(this, right, ctx, 90, QStringLiteral("Command2"), QStringLiteral("Command11"),
+                     QStringLiteral("Command1"));
+    // The narrow column holds the OK / Cancel / Help row one above the other.
+    if (auto *box = findChild<QDialogButtonBox *>())
+        box->setOrientation(Qt::Vertical);
     outer->addLayout(right, 1);
     connect(m_width, &QSlider::valueChanged, this, &ButtonCreatorDialog::changed);
     connect(m_straight, &QRadioButton::clicked, this, &ButtonCreatorDialog::changed);

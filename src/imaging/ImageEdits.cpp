@@ -550,7 +550,7 @@ bool applyStep(Image &image, const EditStep &step, QString *error, bool *refused
     }
     case EditStep::Text:
         return drawText(image, QPoint(step.n.value(0), step.n.value(1)), step.align,
-                        textFont(step.family, step.points, true), step.colour, step.text, error);
+                        textFont(step.family, step.points), step.colour, step.text, error);
     case EditStep::Button: {
         const int max = bevelMaxWidth(image.width(), image.height());
         if (step.n.value(1) > max) {

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -619,4 +620,56 @@ TEST(ImageEditor, HelpButtonsOpenTheirPages)
         const QByteArray page = QByteArray(line).split(' ').last();
         EXPECT_TRUE(QFileInfo::exists(QStringLiteral(PEXORA_SOURCE_DIR "/help/") + QString::fromLatin1(page))) << line;
     }
+}
+
+// Saves pictures of the editor and its dialogs for a look by eye:
+//   test_imaging --gtest_also_run_disabled_tests --gtest_filter='*EditorPictures*'
+TEST(ImageEditor, DISABLED_EditorPictures)
+{
+    const QString out = qEnvironmentVariable("IMAGE_EDITOR_PICTURES", QStringLiteral("/tmp"));
+    Editor e;
+    QImage q(480, 320, QImage::Format_RGB32);
+    {
+        QPainter p(&q);
+        QLinearGradient g(0, 0, 480, 320);
+        g.setColorAt(0, QColor(40, 90, 170));
+        g.setColorAt(1, QColor(240, 190, 60));
+        p.fillRect(q.rect(), g);
+        p.drawImage(QRect(140, 60, 200, 200), QImage(QStringLiteral("/usr/share/pixmaps/debian-logo.png")));
+    }
+    const QString photo = e.env.workPath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(Image(q).save(photo, Image::Format::Jpeg, 24));
+    ASSERT_TRUE(e.w->loadFile(photo));
+    e.w->resize(820, 480);
+    e.w->show();
+    e.w->grab().save(out + QStringLiteral("/image_editor.png"));
+    const Image &img = e.w->image();
+    auto save = [&](QDialog &d, const char *name) {
+        d.show();
+        QApplication::processEvents();
+        d.grab().save(out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    };
+    SaveTypeDialog saveType(*e.env.ctx);
+    save(saveType, "image_editor_savetype");
+    FilterDirectionDialog direction(*e.env.ctx, img, EmbossSettings{});
+    direction.preview();
+    save(direction, "filter_direction");
+    ColourConvertDialog colour(*e.env.ctx);
+    save(colour, "image_editor_colourconvert");
+    ResizeImageDialog resize(*e.env.ctx, img.width(), img.height());
+    save(resize, "image_editor_resizeimage");
+    ResizeCanvasDialog canvas(*e.env.ctx, img.width(), img.height());
+    save(canvas, "image_editor_resizecanvas");
+    RotateDialog rotate(*e.env.ctx, img);
+    rotate.findChild<QSlider *>(QStringLiteral("angle_scroller"))->setValue(210);
+    save(rotate, "image_editor_rotate");
+    DropShadowDialog shadow(*e.env.ctx, img);
+    save(shadow, "image_editor_dropshadow");
+    TextEntryDialog text(*e.env.ctx);
+    text.findChild<QPlainTextEdit *>(QStringLiteral("text_to_place"))->setPlainText(QStringLiteral("Welcome"));
+    save(text, "image_editor_textentry");
+    ButtonCreatorDialog button(*e.env.ctx, img);
+    button.findChild<QSlider *>(QStringLiteral("edge_width_scroller"))->setValue(6);
+    button.draw();
+    save(button, "button_creator");
 }
