@@ -2,6 +2,7 @@
 #include "imaging/ImageEdits.h"
 
 #include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ImageEdits;
@@ -266,6 +267,19 @@ TEST(ImageEdits, SaveRules)
     EXPECT_EQ(withExtension(QStringLiteral("/x/pic.gif"), Image::Format::Bmp), QStringLiteral("/x/pic.gif.bmp"));
 
     EXPECT_TRUE(savableInPlace(fixture("gif16.gif"), Image::Format::Gif));
+    // Two frames: the image block of a one-frame GIF repeated before the trailer.
+    Image two;
+    ASSERT_TRUE(two.create(4, 4, 1, Qt::black));
+    const QByteArray one = two.encode(Image::Format::Gif, 1);
+    const int block = 13 + 3 * 2; // header, screen descriptor, 2-colour table
+    ASSERT_EQ(quint8(one.at(block)), 0x2C);
+    QTemporaryDir dir;
+    const QString animated = dir.filePath(QStringLiteral("anim.gif"));
+    QFile f(animated);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(one.left(one.size() - 1) + one.mid(block, one.size() - 1 - block) + QByteArray(";"));
+    f.close();
+    EXPECT_FALSE(savableInPlace(animated, Image::Format::Gif));
     EXPECT_FALSE(savableInPlace(fixture("gif16.gif"), Image::Format::Other));
     EXPECT_FALSE(savableInPlace(QString(), Image::Format::Jpeg));
 }
