@@ -518,6 +518,10 @@ TEST(ImageEditor, ButtonCreatorPreviewsAndHandsBack)
         EXPECT_EQ(qRed(d.result().toRgb().pixel(30, 1)), 128); // not drawn until Preview
         child<QPushButton>(&d, "Command3")->click();
         EXPECT_EQ(qRed(d.result().toRgb().pixel(30, 1)), 191);
+        // A narrower edge starts again from the picture: no stale wider edge.
+        width->setValue(1);
+        child<QPushButton>(&d, "Command3")->click();
+        EXPECT_EQ(qRed(d.result().toRgb().pixel(30, 1)), 128);
         child<QCheckBox>(&d, "realtime_preview")->click();
         child<QPushButton>(&d, "imglight(2)")->click();
         EXPECT_EQ(d.corner(), 3);
