@@ -6,6 +6,7 @@
 #include "imaging/ImageEdits.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
