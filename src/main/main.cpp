@@ -9,6 +9,8 @@
 #include "imaging/ConvertCommand.h"
 #include "gifanim/GifAnimateCommand.h"
 #include "gifanim/GifAnimatorWindow.h"
+#include "imaging/ImageEditCommand.h"
+#include "imaging/ImageEditorWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +18,8 @@
 #include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QPointer>
+#include <QTextStream>
 #include <QTimer>
 #include <unistd.h>
 
@@ -51,6 +55,13 @@ int main(int argc, char *argv[])
             return runGifAnimateCommand(QCoreApplication::arguments());
         }
     }
+    // pexora --image-edit FILE [--apply STEP]... --save | --save-as OUT ...:
+    // the image editor's operations for scripts, without a display.
+    if (imageEditSaves(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return runImageEditCommand(QCoreApplication::arguments());
+    }
     // Chromium (the built-in preview) cannot sandbox its renderers when run
     // as root and then shows nothing; as root, run it without the sandbox.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -76,6 +87,13 @@ int main(int argc, char *argv[])
     QCommandLineOption typeText(QStringLiteral("type-text"),
                                 QStringLiteral("After start-up, type TEXT into every open document (scripted checks)."),
                                 QStringLiteral("TEXT"));
+    QCommandLineOption imageEdit(QStringLiteral("image-edit"),
+                                 QStringLiteral("Open the image editor on FILE (with --save or --save-as: edit without a window)."),
+                                 QStringLiteral("FILE"));
+    QCommandLineOption apply(QStringLiteral("apply"), QStringLiteral("With --image-edit: apply STEP (repeatable)."),
+                             QStringLiteral("STEP"));
+    cl.addOption(imageEdit);
+    cl.addOption(apply);
     cl.addOption(typeText);
     cl.addOption(home);
     cl.addOption(noSplash);
@@ -92,6 +110,13 @@ int main(int argc, char *argv[])
     cl.addOption(gifSave);
     cl.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Documents to open."), QStringLiteral("[files...]"));
     cl.process(app);
+
+    ImageEditArgs imageArgs;
+    if (cl.isSet(imageEdit)) {
+        QTextStream err(stderr);
+        if (!parseImageEditArgs(QCoreApplication::arguments(), imageArgs, err))
+            return 2;
+    }
 
     QString appDir = cl.isSet(home) ? QDir(cl.value(home)).absolutePath() : QApplication::applicationDirPath();
     QDir().mkpath(appDir);
@@ -121,10 +146,20 @@ int main(int argc, char *argv[])
         }
         // Documents left by a run that did not end cleanly.
         QTimer::singleShot(0, &main, [&main] { main.recovery()->offer(&main); });
+        // --image-edit FILE: the editor opens on FILE with the steps undoable.
+        QPointer<ImageEditorWindow> editor;
+        if (cl.isSet(imageEdit)) {
+            editor = openImageEditor(ctx, &main);
+            if (editor->loadFile(imageArgs.file))
+                for (const auto &step : imageArgs.steps)
+                    editor->apply(step);
+        }
         if (cl.isSet(show)) {
             const QString name = cl.value(show);
             QPointer<GifAnimatorWindow> w = animator;
-            QTimer::singleShot(300, &main, [&main, name, w] {
+            QTimer::singleShot(300, &main, [&main, name, w, editor] {
+                if (editor && editor->triggerNamed(name))
+                    return;
                 if (w) {
                     if (auto *b = w->findChild<QAbstractButton *>(name)) {
                         b->click();

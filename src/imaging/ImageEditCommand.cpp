@@ -1,0 +1,237 @@
+#include "imaging/ImageEditCommand.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstring>
+
+using namespace ImageEdits;
+
+namespace {
+
+const char *const Usage =
+    "usage: pexora --image-edit FILE [--apply STEP]... [--save | --save-as OUT --format JPEG|GIF|BMP\n"
+    "              [--depth 24|8|4] [--quality 5-100]]\n"
+    "STEP: flip-horizontal, flip-vertical, rotate=ANGLE, resize=W,H, resize-percent=P, canvas=W,H,BOX[,#RRGGBB],\n"
+    "      colour=BITS[,current|optimized|windows[,DITHER]], emboss=DIR,DEPTH, shadow=D,B,S,DIR[,#RRGGBB],\n"
+    "      text=X,Y,left|center|right,FAMILY,POINTS,#RRGGBB,TEXT, button=CORNER,W,straight|ramp, undo, redo";
+
+bool usage(QTextStream &err, const QString &problem)
+{
+    err << "pexora --image-edit: " << problem << "\n" << Usage << "\n";
+    err.flush();
+    return false;
+}
+
+bool argIs(const char *a, const char *name) { return std::strcmp(a, name) == 0; }
+
+} // namespace
+
+bool wantsImageEditCommand(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (argIs(argv[i], "--image-edit") || std::strncmp(argv[i], "--image-edit=", 13) == 0)
+            return true;
+    return false;
+}
+
+bool imageEditSaves(int argc, char *argv[])
+{
+    if (!wantsImageEditCommand(argc, argv))
+        return false;
+    for (int i = 1; i < argc; ++i)
+        if (argIs(argv[i], "--save") || argIs(argv[i], "--save-as") || std::strncmp(argv[i], "--save-as=", 10) == 0)
+            return true;
+    return false;
+}
+
+bool parseImageEditArgs(const QStringList &args, ImageEditArgs &o, QTextStream &err)
+{
+    o = ImageEditArgs{};
+    QString format, depth, quality;
+    bool haveFile = false;
+    // Options of the program's window that may stand beside --image-edit.
+    static const QStringList windowValued{QStringLiteral("--home"), QStringLiteral("--type-text")};
+    static const QStringList windowFlags{QStringLiteral("--no-splash")};
+    static const QStringList valued{QStringLiteral("--image-edit"), QStringLiteral("--apply"), QStringLiteral("--save-as"),
+                                    QStringLiteral("--format"),     QStringLiteral("--depth"), QStringLiteral("--quality"),
+                                    QStringLiteral("--show")};
+    for (int i = 1; i < args.size(); ++i) {
+        QString a = args[i];
+        if (!a.startsWith(QLatin1String("--"))) {
+            o.documents.append(a);
+            continue;
+        }
+        if (a == QLatin1String("--save")) {
+            if (o.save)
+                return usage(err, QStringLiteral("--save given twice"));
+            o.save = true;
+            continue;
+        }
+        if (windowFlags.contains(a))
+            continue;
+        QString value;
+        const qsizetype eq = a.indexOf(QLatin1Char('='));
+        if (eq > 0) {
+            value = a.mid(eq + 1);
+            a = a.left(eq);
+        } else if (valued.contains(a) || windowValued.contains(a)) {
+            if (i + 1 >= args.size())
+                return usage(err, QStringLiteral("%1 needs a value").arg(a));
+            value = args[++i];
+        }
+        if (windowValued.contains(a))
+            continue;
+        if (!valued.contains(a))
+            return usage(err, QStringLiteral("unknown option %1").arg(a));
+        if (a == QLatin1String("--image-edit")) {
+            if (haveFile)
+                return usage(err, QStringLiteral("--image-edit takes one FILE"));
+            o.file = value;
+            haveFile = true;
+        } else if (a == QLatin1String("--apply")) {
+            EditStep step;
+            QString problem;
+            if (!parseStep(value, step, &problem))
+                return usage(err, problem);
+            o.stepTexts.append(value);
+            o.steps.append(step);
+        } else if (a == QLatin1String("--save-as")) {
+            if (o.saveAs)
+                return usage(err, QStringLiteral("--save-as given twice"));
+            o.saveAs = true;
+            o.out = value;
+        } else if (a == QLatin1String("--format")) {
+            format = value.toUpper();
+        } else if (a == QLatin1String("--depth")) {
+            depth = value;
+        } else if (a == QLatin1String("--quality")) {
+            quality = value;
+        } else if (a == QLatin1String("--show")) {
+            o.show = value;
+        }
+    }
+    if (!haveFile || o.file.isEmpty())
+        return usage(err, QStringLiteral("FILE is missing"));
+    if ((o.save || o.saveAs) && !o.documents.isEmpty())
+        return usage(err, QStringLiteral("unexpected argument %1").arg(o.documents.first()));
+    if (o.save && o.saveAs)
+        return usage(err, QStringLiteral("--save and --save-as exclude each other"));
+    if (!o.saveAs && (!format.isEmpty() || !depth.isEmpty() || !quality.isEmpty()))
+        return usage(err, QStringLiteral("--format, --depth and --quality belong to --save-as"));
+    if ((o.save || o.saveAs) && !o.show.isEmpty())
+        return usage(err, QStringLiteral("--show opens the editor and cannot be combined with saving"));
+    if (!o.saveAs)
+        return true;
+    if (o.out.isEmpty())
+        return usage(err, QStringLiteral("--save-as needs a file name"));
+    if (format == QLatin1String("JPEG") || format == QLatin1String("JPG"))
+        o.format = Image::Format::Jpeg;
+    else if (format == QLatin1String("GIF"))
+        o.format = Image::Format::Gif;
+    else if (format == QLatin1String("BMP"))
+        o.format = Image::Format::Bmp;
+    else if (format.isEmpty())
+        return usage(err, QStringLiteral("--save-as needs --format"));
+    else
+        return usage(err, QStringLiteral("unknown format %1").arg(format));
+    o.depth = o.format == Image::Format::Gif ? 8 : 24;
+    if (!depth.isEmpty()) {
+        bool ok = false;
+        const int d = depth.toInt(&ok);
+        const bool fits = ok
+                          && ((o.format == Image::Format::Jpeg && (d == 24 || d == 8))
+                              || (o.format == Image::Format::Gif && d == 8)
+                              || (o.format == Image::Format::Bmp && (d == 24 || d == 8 || d == 4)));
+        if (!fits)
+            return usage(err, QStringLiteral("--depth %1 does not fit %2").arg(depth, format));
+        o.depth = d;
+    }
+    if (!quality.isEmpty()) {
+        bool ok = false;
+        const int q = quality.toInt(&ok);
+        if (o.format != Image::Format::Jpeg)
+            return usage(err, QStringLiteral("--quality is for JPEG only"));
+        if (!ok || q < 5 || q > 100)
+            return usage(err, QStringLiteral("--quality must be 5 to 100"));
+        o.quality = q;
+    }
+    return true;
+}
+
+int runImageEditCommand(const QStringList &args)
+{
+    QTextStream err(stderr);
+    return runImageEditCommand(args, err);
+}
+
+int runImageEditCommand(const QStringList &args, QTextStream &err)
+{
+    ImageEditArgs o;
+    if (!parseImageEditArgs(args, o, err))
+        return 2;
+    if (!o.save && !o.saveAs) {
+        usage(err, QStringLiteral("without --save or --save-as the editor opens in the program's window"));
+        return 2;
+    }
+    Image image;
+    if (!image.load(o.file)) {
+        err << "Having trouble loading " << o.file << ": " << image.errorText() << "\n";
+        err.flush();
+        return 1;
+    }
+    const Image::Format loaded = imageFileInfo(o.file).format;
+    EditHistory history;
+    for (int i = 0; i < o.steps.size(); ++i) {
+        const EditStep &s = o.steps[i];
+        QString problem;
+        bool refused = false;
+        bool ok = true;
+        if (s.kind == EditStep::Undo) {
+            ok = history.undo(image);
+            problem = QStringLiteral("there is nothing to undo");
+        } else if (s.kind == EditStep::Redo) {
+            ok = history.redo(image);
+            problem = QStringLiteral("there is nothing to redo");
+        } else {
+            Image out = image;
+            ok = applyStep(out, s, &problem, &refused);
+            if (ok) {
+                history.record(image);
+                image = out;
+            }
+        }
+        if (!ok) {
+            err << "pexora --image-edit: step " << (i + 1) << " (" << o.stepTexts[i] << "): " << problem << "\n";
+            err.flush();
+            return refused ? 2 : 1;
+        }
+    }
+    QString target;
+    Image::Format format;
+    int bits, quality;
+    if (o.save) {
+        if (!savableInPlace(o.file, loaded)) {
+            err << "pexora --image-edit: " << o.file
+                << " cannot be saved in place (only single-picture JPEG, GIF and BMP files); use --save-as\n";
+            err.flush();
+            return 1;
+        }
+        target = o.file;
+        format = loaded;
+        bits = saveDepth(loaded, image);
+        quality = 75;
+    } else {
+        target = withExtension(o.out, o.format);
+        format = o.format;
+        bits = o.depth;
+        quality = o.quality;
+    }
+    if (!image.save(target, format, bits, quality)) {
+        err << "Error while saving " << target << ": " << image.errorText() << "\n";
+        err.flush();
+        return 1;
+    }
+    err << target << ": " << image.width() << " x " << image.height() << ", " << bits << " bits\n";
+    err.flush();
+    return 0;
+}
