@@ -36,7 +36,7 @@ QByteArray encode(const QString &text) { return text.toUtf8(); }
 bool isWindows1252(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringConverter::Utf8);
-    (void)utf8(bytes);
+    const QString text = utf8(bytes); // decodes only when made a string
     return utf8.hasError();
 }
 
