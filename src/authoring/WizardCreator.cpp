@@ -510,6 +510,13 @@ void WizardCreator::editObject(ObjectKind kind, int index, bool isNew)
     refreshHtml();
 }
 
+// The dialog may remove the item whose mouse event asked for it, so it opens
+// once that event is done with.
+void WizardCreator::editLater(ObjectKind kind, int index)
+{
+    QMetaObject::invokeMethod(this, [this, kind, index] { editObject(kind, index); }, Qt::QueuedConnection);
+}
+
 void WizardCreator::dropPlacer(ObjectKind kind, QPoint pos)
 {
     const int index = m_designer.place(kind, pos.x(), pos.y());
@@ -584,7 +591,7 @@ bool WizardCreator::eventFilter(QObject *o, QEvent *e)
     case QEvent::MouseButtonDblClick:
         if (itemWidget && kind != ObjectKind::CheckBox) {
             m_drag = Drag();
-            editObject(kind, index);
+            editLater(kind, index);
             return true;
         }
         return placer != nullptr;
@@ -631,7 +638,7 @@ bool WizardCreator::eventFilter(QObject *o, QEvent *e)
         }
         if (!d.moved) {
             if (d.kind == ObjectKind::CheckBox)
-                editObject(d.kind, d.index);
+                editLater(d.kind, d.index);
             return true;
         }
         if (WizardDesigner::isOnPage(at.x(), at.y()))

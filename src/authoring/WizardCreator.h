@@ -116,6 +116,7 @@ private:
     void buildPalette();
     void showPage();
     void leavePage();
+    void editLater(ObjectKind kind, int index);
     void makeItems(ObjectKind kind);
     QWidget *makeItem(ObjectKind kind, int index);
     void updateItem(ObjectKind kind, int index);

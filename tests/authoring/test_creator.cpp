@@ -21,7 +21,7 @@ using Answer = Prompts::Answer;
 
 namespace {
 
-struct CreatorTest : ::testing::Test {
+struct OrvantaCreator : ::testing::Test {
     TestEnv env;
     std::unique_ptr<WizardCreator> w;
     QStringList dialogsSeen;
@@ -75,7 +75,7 @@ struct CreatorTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(CreatorTest, TheWindowKeepsItsLayout)
+TEST_F(OrvantaCreator, TheWindowKeepsItsLayout)
 {
     EXPECT_EQ(w->objectName(), "wizard_creator");
     EXPECT_EQ(w->windowTitle(), "Pexora Orvanta");
@@ -91,7 +91,7 @@ TEST_F(CreatorTest, TheWindowKeepsItsLayout)
         EXPECT_NE(w->findChild<QAction *>(QString::fromLatin1(name)), nullptr) << name;
 }
 
-TEST_F(CreatorTest, EachPlacerDroppedOnThePageOpensItsDialogAndCancelRemovesIt)
+TEST_F(OrvantaCreator, EachPlacerDroppedOnThePageOpensItsDialogAndCancelRemovesIt)
 {
     const struct {
         ObjectKind kind;
@@ -136,7 +136,7 @@ TEST_F(CreatorTest, EachPlacerDroppedOnThePageOpensItsDialogAndCancelRemovesIt)
     EXPECT_FALSE(check->isChecked()); // placers never change state
 }
 
-TEST_F(CreatorTest, ADropOnThePaletteOrAboveThePagePlacesNothing)
+TEST_F(OrvantaCreator, ADropOnThePaletteOrAboveThePagePlacesNothing)
 {
     onDialog([](ObjectDialog &dlg) { dlg.cancel(); });
     drag(QPoint(21, 45), QPoint(60, 200)); // on the palette
@@ -147,7 +147,7 @@ TEST_F(CreatorTest, ADropOnThePaletteOrAboveThePagePlacesNothing)
     EXPECT_EQ(w->placer(ObjectKind::Label)->pos(), QPoint(16, 40));
 }
 
-TEST_F(CreatorTest, DesignItemsMoveAndGoBackWhenDroppedOutsideThePage)
+TEST_F(OrvantaCreator, DesignItemsMoveAndGoBackWhenDroppedOutsideThePage)
 {
     onDialog([](ObjectDialog &dlg) { dlg.ok(); });
     drag(QPoint(21, 197), QPoint(300, 120)); // an image
@@ -171,7 +171,7 @@ TEST_F(CreatorTest, DesignItemsMoveAndGoBackWhenDroppedOutsideThePage)
     EXPECT_EQ(dialogsSeen.size(), 2);
 }
 
-TEST_F(CreatorTest, LabelDialogStoresItsFieldsWithDefaultsForBadNumbers)
+TEST_F(OrvantaCreator, LabelDialogStoresItsFieldsWithDefaultsForBadNumbers)
 {
     onDialog([this](ObjectDialog &dlg) {
         child<QLineEdit>(&dlg, "label_contents")->setText(QStringLiteral("Your name, please:"));
@@ -192,7 +192,7 @@ TEST_F(CreatorTest, LabelDialogStoresItsFieldsWithDefaultsForBadNumbers)
     EXPECT_EQ(d().page().labels[0].text, "Your name, please:!");
 }
 
-TEST_F(CreatorTest, RemoveTheSecondOfThreeTextBoxes)
+TEST_F(OrvantaCreator, RemoveTheSecondOfThreeTextBoxes)
 {
     onDialog([](ObjectDialog &dlg) { dlg.ok(); });
     for (int i = 0; i < 3; ++i)
@@ -229,7 +229,7 @@ TEST_F(CreatorTest, RemoveTheSecondOfThreeTextBoxes)
     EXPECT_EQ(d().page().textBoxes[2].contents, "Paris");
 }
 
-TEST_F(CreatorTest, ListDialogItemsAndCancel)
+TEST_F(OrvantaCreator, ListDialogItemsAndCancel)
 {
     onDialog([this](ObjectDialog &dlg) {
         click(&dlg, "Command1");
@@ -264,7 +264,7 @@ TEST_F(CreatorTest, ListDialogItemsAndCancel)
     EXPECT_EQ(static_cast<QListWidget *>(w->item(ObjectKind::List, 0))->item(0)->text(), "red");
 }
 
-TEST_F(CreatorTest, FileSelecterFiltersStayAfterCancelAndLinksListTheTextBoxes)
+TEST_F(OrvantaCreator, FileSelecterFiltersStayAfterCancelAndLinksListTheTextBoxes)
 {
     onDialog([](ObjectDialog &dlg) { dlg.ok(); });
     drag(QPoint(21, 77), QPoint(300, 60));
@@ -317,7 +317,7 @@ TEST_F(CreatorTest, FileSelecterFiltersStayAfterCancelAndLinksListTheTextBoxes)
     EXPECT_EQ(d().page().colours[0], (ColourSelecterObject{87, 12, "TextBox 1"}));
 }
 
-TEST_F(CreatorTest, ImageAndCheckBoxDialogs)
+TEST_F(OrvantaCreator, ImageAndCheckBoxDialogs)
 {
     env.writeFile(QStringLiteral("pic.png"), pngBytes(30, 20));
     env.prompts->files.push_back(env.workPath(QStringLiteral("pic.png")));
@@ -345,11 +345,19 @@ TEST_F(CreatorTest, ImageAndCheckBoxDialogs)
     // A click on the check box item opens its dialog.
     onDialog([this](ObjectDialog &dlg) { click(&dlg, "checkbox_remove"); });
     drag(item->pos() + QPoint(4, 4), item->pos() + QPoint(4, 4));
+    QCoreApplication::processEvents(); // the dialog opens once the click is done with
     EXPECT_EQ(d().count(ObjectKind::CheckBox), 0);
     EXPECT_EQ(d().count(ObjectKind::Image), 1); // other kinds untouched
+
+    // A double-click on the image item opens its dialog.
+    onDialog([this](ObjectDialog &dlg) { click(&dlg, "image_remove"); });
+    QTest::mouseDClick(win(), Qt::LeftButton, {}, inWindow(w->item(ObjectKind::Image, 0)->pos() + QPoint(5, 5)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogsSeen.last(), "wizard_image");
+    EXPECT_EQ(d().count(ObjectKind::Image), 0);
 }
 
-TEST_F(CreatorTest, HtmlInsertionKeepsTheTemplateAndInsertsMarkers)
+TEST_F(OrvantaCreator, HtmlInsertionKeepsTheTemplateAndInsertsMarkers)
 {
     onDialog([](ObjectDialog &dlg) { dlg.ok(); });
     drag(QPoint(21, 77), QPoint(300, 60));
@@ -373,7 +381,7 @@ TEST_F(CreatorTest, HtmlInsertionKeepsTheTemplateAndInsertsMarkers)
     EXPECT_EQ(env.prompts->messages().last(), "Can't open file: " + env.workPath(QStringLiteral("none.html")));
 }
 
-TEST_F(CreatorTest, FilesToCopyCancelDropsOnlyThisOpeningsChanges)
+TEST_F(OrvantaCreator, FilesToCopyCancelDropsOnlyThisOpeningsChanges)
 {
     env.prompts->files.push_back(QStringLiteral("/pics/a.gif"));
     env.prompts->files.push_back(QStringLiteral("/pics/b.gif"));
@@ -399,7 +407,7 @@ TEST_F(CreatorTest, FilesToCopyCancelDropsOnlyThisOpeningsChanges)
     EXPECT_EQ(d().script().filesToCopy, QStringList{"a.gif"});
 }
 
-TEST_F(CreatorTest, TestModeRunsTheWizardAndShowsItsResult)
+TEST_F(OrvantaCreator, TestModeRunsTheWizardAndShowsItsResult)
 {
     WizardScript s;
     s.pages.resize(2);
@@ -450,7 +458,7 @@ TEST_F(CreatorTest, TestModeRunsTheWizardAndShowsItsResult)
     EXPECT_FALSE(child(w.get(), "view_result")->isVisible());
 }
 
-TEST_F(CreatorTest, OpenShowsPageOneAndClosingAsksToSave)
+TEST_F(OrvantaCreator, OpenShowsPageOneAndClosingAsksToSave)
 {
     const QString path = env.writeFile(QStringLiteral("two.ls"), Pexscript::writeBytes([] {
                                            WizardScript s = sampleScript();

@@ -13,7 +13,7 @@ using Answer = Prompts::Answer;
 
 namespace {
 
-struct DesignerTest : ::testing::Test {
+struct OrvantaDesigner : ::testing::Test {
     TestEnv env;
     WizardDesigner d{*env.prompts};
 
@@ -25,7 +25,7 @@ struct DesignerTest : ::testing::Test {
 
 // ------------------------------------------------------------- placing
 
-TEST_F(DesignerTest, DropsPlaceOnlyRightOfAndBelowThePageAreaCorner)
+TEST_F(OrvantaDesigner, DropsPlaceOnlyRightOfAndBelowThePageAreaCorner)
 {
     const struct {
         int x, y;
@@ -53,7 +53,7 @@ TEST_F(DesignerTest, DropsPlaceOnlyRightOfAndBelowThePageAreaCorner)
     }
 }
 
-TEST_F(DesignerTest, PlacedObjectsGetTheirDefaultsAndNumberedNames)
+TEST_F(OrvantaDesigner, PlacedObjectsGetTheirDefaultsAndNumberedNames)
 {
     d.place(ObjectKind::Label, 200, 50);
     d.place(ObjectKind::TextBox, 200, 50);
@@ -84,7 +84,7 @@ TEST_F(DesignerTest, PlacedObjectsGetTheirDefaultsAndNumberedNames)
     EXPECT_EQ(d.itemRect(ObjectKind::FileSelecter, 0), QRect(200, 50, 23, 22));
 }
 
-TEST_F(DesignerTest, ANameReusedAfterARemovalIsRefusedWhileTheOtherBearsIt)
+TEST_F(OrvantaDesigner, ANameReusedAfterARemovalIsRefusedWhileTheOtherBearsIt)
 {
     for (int i = 0; i < 3; ++i)
         d.place(ObjectKind::TextBox, 200, 50 + 30 * i);
@@ -97,7 +97,7 @@ TEST_F(DesignerTest, ANameReusedAfterARemovalIsRefusedWhileTheOtherBearsIt)
     EXPECT_TRUE(d.isNameAvailable(QStringLiteral("TextBox 2"), ObjectKind::TextBox, 0)); // its own name
 }
 
-TEST_F(DesignerTest, NamesAreUniqueAcrossTheNamedKindsOfOnePage)
+TEST_F(OrvantaDesigner, NamesAreUniqueAcrossTheNamedKindsOfOnePage)
 {
     d.place(ObjectKind::TextBox, 200, 50);
     d.place(ObjectKind::List, 200, 100);
@@ -114,7 +114,7 @@ TEST_F(DesignerTest, NamesAreUniqueAcrossTheNamedKindsOfOnePage)
     EXPECT_TRUE(d.isNameAvailable(QStringLiteral("colour"), ObjectKind::List, 0));
 }
 
-TEST(DesignNumbers, AcceptWholeNumbersUpTo32767)
+TEST(OrvantaNumbers, AcceptWholeNumbersUpTo32767)
 {
     const struct {
         const char *text;
@@ -127,7 +127,7 @@ TEST(DesignNumbers, AcceptWholeNumbersUpTo32767)
 
 // ---------------------------------------------------------------- pages
 
-TEST_F(DesignerTest, PageCommandsKeepTheOtherPages)
+TEST_F(OrvantaDesigner, PageCommandsKeepTheOtherPages)
 {
     d.place(ObjectKind::Label, 200, 50); // page 1
     for (int i = 2; i <= 4; ++i) {
@@ -178,7 +178,7 @@ WizardScript designed()
 
 } // namespace
 
-TEST_F(DesignerTest, EverySavedKindOpensAgainEqual)
+TEST_F(OrvantaDesigner, EverySavedKindOpensAgainEqual)
 {
     d.script() = designed();
     const QString path = env.workPath(QStringLiteral("all.ls"));
@@ -194,7 +194,7 @@ TEST_F(DesignerTest, EverySavedKindOpensAgainEqual)
     EXPECT_FALSE(other.isModified());
 }
 
-TEST_F(DesignerTest, FilesInTheWritersFormComeBackByteForByte)
+TEST_F(OrvantaDesigner, FilesInTheWritersFormComeBackByteForByte)
 {
     const QByteArray utf8 = Pexscript::writeBytes(designed()).replace("Second", "Sécond €");
     QByteArray cp1252 = Pexscript::writeBytes(designed()).replace("Second", "S\xe9"
@@ -215,7 +215,7 @@ TEST_F(DesignerTest, FilesInTheWritersFormComeBackByteForByte)
     EXPECT_TRUE(read(d.fileName()).contains("\xe2\x82\xac")); // the euro sign now in UTF-8
 }
 
-TEST_F(DesignerTest, AHandWrittenFileIsSavedInTheWritersForm)
+TEST_F(OrvantaDesigner, AHandWrittenFileIsSavedInTheWritersForm)
 {
     const QString path = write(QStringLiteral("hand.ls"), "Pexscript v1.0\npage\nlabel( 4, 10,200,\"Hi\")\n"
                                                           "tbox(\"a\",\"b\",1,2,3,4)\nhtml\n<P>\n a%</P>\n");
@@ -226,7 +226,7 @@ TEST_F(DesignerTest, AHandWrittenFileIsSavedInTheWritersForm)
                                 "html", "<P> a%</P>"}));
 }
 
-TEST_F(DesignerTest, HotDogImportIsUntitledAndNeverWrittenOver)
+TEST_F(OrvantaDesigner, HotDogImportIsUntitledAndNeverWrittenOver)
 {
     const QByteArray hdw = "{INFO NAME=\"x\"}\r\n{PAGE}\r\n{TEXT NAME=who LEFT=10 TOP=20 WIDTH=150 DEFAULT=\"n\"}\r\n"
                            "{SKELETON}\r\n<P>who%</P>\r\n";
@@ -253,7 +253,7 @@ TEST_F(DesignerTest, HotDogImportIsUntitledAndNeverWrittenOver)
     EXPECT_EQ(Pexscript::readFile(d.fileName()).script.pages[0].textBoxes[0].name, "who");
 }
 
-TEST_F(DesignerTest, SaveAsAsksBeforeReplacingAndReportsAFailedWrite)
+TEST_F(OrvantaDesigner, SaveAsAsksBeforeReplacingAndReportsAFailedWrite)
 {
     const QString existing = write(QStringLiteral("there.ls"), "old");
     d.place(ObjectKind::Label, 200, 50);
@@ -283,7 +283,7 @@ TEST_F(DesignerTest, SaveAsAsksBeforeReplacingAndReportsAFailedWrite)
     EXPECT_EQ(d.fileName(), existing);
 }
 
-TEST_F(DesignerTest, SaveRefusesWhatWouldNotReadBack)
+TEST_F(OrvantaDesigner, SaveRefusesWhatWouldNotReadBack)
 {
     d.place(ObjectKind::TextBox, 200, 50);
     d.page().textBoxes[0].contents = QStringLiteral("a, b"); // as a hand-edited model could hold
@@ -295,7 +295,7 @@ TEST_F(DesignerTest, SaveRefusesWhatWouldNotReadBack)
     EXPECT_TRUE(holdsComma(QStringLiteral("a,b")));
 }
 
-TEST_F(DesignerTest, UnreadableAndUnrecognisedFilesLeaveANewWizard)
+TEST_F(OrvantaDesigner, UnreadableAndUnrecognisedFilesLeaveANewWizard)
 {
     const struct {
         QByteArray bytes;
@@ -319,7 +319,7 @@ TEST_F(DesignerTest, UnreadableAndUnrecognisedFilesLeaveANewWizard)
     EXPECT_EQ(env.prompts->messages().last(), "Trouble loading file. Stopped loading now.");
 }
 
-TEST_F(DesignerTest, TheSaveQuestionGuardsEveryCommandThatDropsTheWizard)
+TEST_F(OrvantaDesigner, TheSaveQuestionGuardsEveryCommandThatDropsTheWizard)
 {
     const QString other = write(QStringLiteral("other.ls"), Pexscript::writeBytes(designed()));
     const QString mine = env.workPath(QStringLiteral("mine.ls"));
@@ -367,7 +367,7 @@ TEST_F(DesignerTest, TheSaveQuestionGuardsEveryCommandThatDropsTheWizard)
     EXPECT_EQ(int(env.prompts->shown.size()), before);
 }
 
-TEST_F(DesignerTest, TestModeRunsAFileAndSavesNothing)
+TEST_F(OrvantaDesigner, TestModeRunsAFileAndSavesNothing)
 {
     const QString path = write(QStringLiteral("run.ls"), Pexscript::writeBytes(designed()));
     d.place(ObjectKind::Label, 200, 50);
