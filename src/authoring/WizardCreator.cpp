@@ -92,7 +92,8 @@ void watch(QWidget *w, QObject *filter)
 // ------------------------------------------------------------- creator
 
 WizardCreator::WizardCreator(AppContext &ctx, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint)
     , m_ctx(ctx)
     , m_designer(ctx.prompts())
 {
@@ -300,6 +301,8 @@ QWidget *WizardCreator::makeItem(ObjectKind kind, int i)
     case ObjectKind::FileSelecter: w = new SelecterButton(SelecterButton::Folder, m_surface); break;
     case ObjectKind::ColourSelecter: w = new SelecterButton(SelecterButton::ColourWheel, m_surface); break;
     }
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setCursorPosition(0); // the start of a long text shows
     w->setObjectName(indexed(WizardDesigner::kindName(kind) + QStringLiteral("_item"), i + 1));
     w->setProperty(kItem, int(kind));
     w->setProperty(kIndex, i);
