@@ -318,7 +318,13 @@ Pexscript::ReadResult readAny(const QString &path, const HotDog::CaptionWidth &c
         r.status = Pexscript::ReadStatus::CannotOpen;
         return r;
     }
-    const QString text = WizardText::decode(f.readAll());
+    return readAnyBytes(f.readAll(), captionWidth, onBad);
+}
+
+Pexscript::ReadResult readAnyBytes(const QByteArray &bytes, const HotDog::CaptionWidth &captionWidth,
+                                   Pexscript::OnBadRecord onBad)
+{
+    const QString text = WizardText::decode(bytes);
     if (HotDog::isHotDog(text))
         return HotDog::read(text, captionWidth, onBad);
     return Pexscript::read(text, onBad);

@@ -44,4 +44,7 @@ Pexscript::ReadResult readBytes(const QByteArray &bytes, const CaptionWidth &cap
 namespace WizardFile {
 Pexscript::ReadResult readAny(const QString &path, const HotDog::CaptionWidth &captionWidth = {},
                               Pexscript::OnBadRecord onBad = Pexscript::OnBadRecord::Stop);
+// The same for a file's bytes already read.
+Pexscript::ReadResult readAnyBytes(const QByteArray &bytes, const HotDog::CaptionWidth &captionWidth = {},
+                                   Pexscript::OnBadRecord onBad = Pexscript::OnBadRecord::Stop);
 } // namespace WizardFile

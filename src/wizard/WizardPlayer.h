@@ -14,6 +14,7 @@ class QListWidget;
 class QPushButton;
 class QTabBar;
 class SelecterButton;
+class WizardPageView;
 
 // The Wizard Player (wizard_player): the installed wizards by category, the
 // pages of the chosen one as live controls inside the framed PageArea, and
@@ -41,7 +42,7 @@ public:
     void ok();
 
     // The live controls of the current page, in the order they were made.
-    const QList<QWidget *> &pageControls() const { return m_pageControls; }
+    const QList<QWidget *> &pageControls() const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -52,10 +53,6 @@ private:
     void showCurrentPage();
     void leavePage();
     void updateButtons();
-    void chooseFile(int selecter);
-    void chooseColour(int colour);
-    void fillLinked(const QString &link, const QString &text);
-    void place(QWidget *w, int left, int top, int width, int height);
 
     AppContext &m_ctx;
     TargetProvider m_target;
@@ -69,8 +66,7 @@ private:
     QPushButton *m_previous;
     QPushButton *m_next;
 
-    QList<QWidget *> m_pageControls;
-    QList<QLineEdit *> m_textBoxes; // by text box index on the current page
+    WizardPageView *m_view = nullptr; // the live controls of the current page
 };
 
 // Opens the player for the main window's active document (one player at a

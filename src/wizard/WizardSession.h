@@ -66,6 +66,8 @@ public:
     // loaded. Returns whether a wizard is loaded.
     bool load(const QString &path, Prompts &prompts);
     void clear();
+    // The title of the session's messages (the player's own by default).
+    void setMessageTitle(const QString &title) { m_title = title; }
     bool isLoaded() const { return m_loaded; }
     const QString &path() const { return m_path; }
     // The folder of the wizard file: the base of its images and files to copy.
@@ -112,6 +114,7 @@ private:
     void copyFiles(const QString &documentFolder, Prompts &prompts);
 
     bool m_loaded = false;
+    QString m_title = WizardMessages::Title;
     QString m_path;
     QString m_folder;
     WizardScript m_script;

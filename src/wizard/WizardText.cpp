@@ -33,6 +33,36 @@ QString decode(const QByteArray &bytes)
 
 QByteArray encode(const QString &text) { return text.toUtf8(); }
 
+bool isWindows1252(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(bytes); // decodes only when made a string
+    return utf8.hasError();
+}
+
+std::optional<QByteArray> encodeWindows1252(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out[i] = char(c);
+            continue;
+        }
+        int b = -1;
+        for (int k = 0; k < 32; ++k) {
+            if (kCp1252High[k] == c) {
+                b = 0x80 + k;
+                break;
+            }
+        }
+        if (b < 0)
+            return std::nullopt;
+        out[i] = char(b);
+    }
+    return out;
+}
+
 QList<QStringView> lines(QStringView text)
 {
     QList<QStringView> out;

@@ -14,6 +14,11 @@ namespace WizardText {
 QString decode(const QByteArray &bytes);
 // Text to file bytes (UTF-8).
 QByteArray encode(const QString &text);
+// True when decode reads the bytes as Windows-1252 (they are not UTF-8).
+bool isWindows1252(const QByteArray &bytes);
+// Text to Windows-1252 bytes, the reverse of decode for such files; nothing
+// when a character has no Windows-1252 byte.
+std::optional<QByteArray> encodeWindows1252(QStringView text);
 
 // The lines of a text, without their ends. A line ends at CR LF, LF or a
 // lone CR; a final line end does not start another (empty) line.

@@ -6,6 +6,8 @@
   editor    core, widgets
   app       core, widgets, editor (never a subsystem)
   main      anything (it wires the program together)
+  authoring core, widgets, wizard (Orvanta, a program of its own: never
+            the editor or the main window)
   others    (the subsystems) anything but app/, except app/MainWindow.h
             in their install files (a file name containing "Install")
 
@@ -20,6 +22,7 @@ ALLOWED = {
     'widgets': {'core', 'widgets'},
     'editor': {'core', 'widgets', 'editor'},
     'app': {'core', 'widgets', 'editor', 'app'},
+    'authoring': {'core', 'widgets', 'wizard', 'authoring'},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/([^"]+)"', re.M)
 

@@ -1,0 +1,93 @@
+#include "TestEnv.h"
+#include "authoring/ObjectDialogs.h"
+#include "authoring/OrvantaProgram.h"
+#include "wizard/PexscriptFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+ProgramRun orvanta(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(PEXORA_OUTPUT_DIR "/orvanta"), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+const QByteArray kHotDog = "{INFO NAME=\"greeting\"}\r\n{PAGE}\r\n{LABEL LEFT=10 TOP=20 CAPTION=\"Your name:\"}\r\n"
+                           "{TEXT NAME=who LEFT=+4 WIDTH=150 DEFAULT=\"nobody\"}\r\n{SKELETON}\r\n<P>Hello who%</P>\r\n";
+
+} // namespace
+
+TEST(OrvantaConvert, TurnsAHotDogWizardIntoPexscript)
+{
+    TestEnv env;
+    const QString in = env.writeFile(QStringLiteral("greeting.hdw"), kHotDog);
+    const QString out = env.workPath(QStringLiteral("greeting.ls"));
+    const ProgramRun r = orvanta({QStringLiteral("--convert"), in, out});
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const Pexscript::ReadResult back = Pexscript::readFile(out);
+    ASSERT_TRUE(back.loaded());
+    ASSERT_EQ(back.script.pages.size(), 1);
+    ASSERT_EQ(back.script.pages[0].textBoxes.size(), 1);
+    EXPECT_EQ(back.script.pages[0].textBoxes[0].name, "who");
+    EXPECT_EQ(back.script.pages[0].labels[0].text, "Your name:");
+    // The text box sits right of the label, as wide as its caption measured.
+    EXPECT_GT(back.script.pages[0].textBoxes[0].left, 10 + 4);
+    EXPECT_EQ(back.script.htmlTemplate, "<P>Hello who%</P>");
+    EXPECT_EQ(TestEnv::readFile(in), kHotDog);
+}
+
+TEST(OrvantaConvert, FailuresWriteNothingAndSaySo)
+{
+    TestEnv env;
+    const QString hdw = env.writeFile(QStringLiteral("old.hdw"), kHotDog);
+    const QString notWizard = env.writeFile(QStringLiteral("page.html"), "<HTML></HTML>");
+    const struct {
+        QString input, output;
+        QString message;
+    } cases[] = {
+        {env.workPath(QStringLiteral("missing.ls")), env.workPath(QStringLiteral("a.ls")),
+         QStringLiteral("Trouble loading file. Stopped loading now.")},
+        {notWizard, env.workPath(QStringLiteral("b.ls")), QStringLiteral("Cannot recognise file format.")},
+        {hdw, hdw, hdw + QStringLiteral(" is a HotDog wizard file.")},
+        {hdw, env.workPath(QStringLiteral("no/folder/c.ls")),
+         QStringLiteral("Could not save ") + env.workPath(QStringLiteral("no/folder/c.ls"))},
+    };
+    for (const auto &c : cases) {
+        const QByteArray before = QFileInfo::exists(c.output) ? TestEnv::readFile(c.output) : QByteArray();
+        const ProgramRun r = orvanta({QStringLiteral("--convert"), c.input, c.output});
+        EXPECT_EQ(r.exitCode, 1) << c.message.toStdString();
+        EXPECT_TRUE(r.errors.contains(c.message)) << r.errors.toStdString();
+        if (before.isEmpty())
+            EXPECT_FALSE(QFileInfo::exists(c.output));
+        else
+            EXPECT_EQ(TestEnv::readFile(c.output), before);
+    }
+    EXPECT_EQ(orvanta({QStringLiteral("--convert"), hdw}).exitCode, 2);
+}
+
+TEST(OrvantaHelp, EveryWindowHasItsPage)
+{
+    const QString help = QStringLiteral(PEXORA_SOURCE_DIR "/help");
+    OrvantaHelpWindow w(help);
+    EXPECT_EQ(w.pageForContext(0), "orvanta.html");
+    for (int context = OrvantaHelp::Contents; context <= OrvantaHelp::TestRun; ++context) {
+        const QString page = w.pageForContext(context);
+        EXPECT_TRUE(page.startsWith(QStringLiteral("orvanta"))) << context;
+        EXPECT_TRUE(QFileInfo::exists(help + QLatin1Char('/') + page)) << page.toStdString();
+    }
+    w.showContext(OrvantaHelp::List);
+    EXPECT_EQ(w.browser()->documentTitle(), "Listbox Details");
+}
