@@ -119,6 +119,17 @@ void scanHtml(const char *data, qsizetype n, const Found &found)
         case Kind::List: listEntries(data, a.start, a.length, found); return;
         case Kind::Style:
             CssReferences::scan(data, a.start, a.start + a.length, [&](qsizetype s, qsizetype l) {
+                // url(&quot;x.png&quot;): quotes written as character references.
+                for (const std::string_view q : {std::string_view("&quot;"), std::string_view("&#34;"),
+                                                 std::string_view("&apos;"), std::string_view("&#39;")}) {
+                    const qsizetype ql = qsizetype(q.size());
+                    if (l >= 2 * ql && std::string_view(data + s, q.size()) == q &&
+                        std::string_view(data + s + l - ql, q.size()) == q) {
+                        s += ql;
+                        l -= 2 * ql;
+                        break;
+                    }
+                }
                 trimmed(data, s, l, Role::Plain, true, found);
             });
             return;
@@ -142,8 +153,10 @@ bool isStylesheet(const QString &path) { return path.endsWith(QLatin1String(".cs
 FilePart filePart(const SourceText &src, const Value &v)
 {
     const char *p = src.bytes.constData() + v.start;
+    // The file part ends at the first "#" or "?" ("&#" begins a character
+    // reference in HTML).
     qsizetype raw = 0;
-    while (raw < v.length && p[raw] != '#' && p[raw] != '?')
+    while (raw < v.length && !(p[raw] == '?' || (p[raw] == '#' && !(v.characterReferences && raw > 0 && p[raw - 1] == '&'))))
         ++raw;
     FilePart out;
     out.rawLength = raw;
