@@ -1,4 +1,5 @@
 #include "Printers.h"
+#include "PythonScript.h"
 #include "TestEnv.h"
 #include "project/AttributeTokenizer.h"
 #include "project/CssReferences.h"
@@ -7,6 +8,8 @@
 #include "project/SitePublisher.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,6 +200,126 @@ TEST(EveryReference, CollectingReadsStylesheetsAndFollowsTheirReferences)
     EXPECT_EQ(messages, QStringList());
     // Documents and stylesheets found so far, before each scan.
     EXPECT_EQ(found, (QList<qint64>{1, 4, 4, 4, 5}));
+}
+
+} // namespace
+
+namespace {
+
+// The checked-in fixture site, copied into a work folder.
+QString copyFixture(const QString &into)
+{
+    const QString from = QStringLiteral(PEXORA_SOURCE_DIR "/tests/project/site_fixture");
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString to = into + '/' + QDir(from).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(to).path());
+        QFile::copy(f, to);
+    }
+    return into + "/index.html";
+}
+
+class FixtureSite : public ::testing::Test {
+protected:
+    void publish(ScanMode mode)
+    {
+        index = copyFixture(env.workPath("src"));
+        QDir(env.work.path()).mkdir("out");
+        collectSite(index, lists, [&](const QString &m) { messages << m; }, {}, mode);
+        SitePublisher p;
+        p.mode = mode;
+        p.onMessage = [&](const QString &m, bool failure) { (failure ? messages : warnings) << m; };
+        result = p.publish(lists, env.workPath("out"), "site", env.home.path());
+    }
+    QStringList texts(SiteLists::Kind k) const
+    {
+        QStringList t;
+        for (const SiteEntry &e : lists.list(k))
+            t << e.text;
+        return t;
+    }
+
+    TestEnv env;
+    QString index;
+    SiteLists lists;
+    QStringList messages, warnings;
+    SitePublisher::Result result;
+};
+
+// Every local reference of the published site, read by html5lib, leads to
+// a file of the site with the bytes of the file that the same reference of
+// the source leads to; the ones that led nowhere are left as written.
+TEST_F(FixtureSite, EveryReferenceModePublishesASiteWithoutBrokenLinks)
+{
+    publish(ScanMode::EveryReference);
+    EXPECT_EQ(messages, QStringList());
+    ASSERT_EQ(warnings.size(), 2) << warnings.join('\n').toStdString();
+    EXPECT_EQ(warnings[0], "These files share their name with another file of the site and are published under a name "
+                           "of their own; references to them use it:\n"
+                           "index-2.html: " + env.workPath("src/docs/index.html") + "\nindex-3.html: " +
+                               env.workPath("src/api/index.html") + "\na-2.png: " + env.workPath("src/img/a.png"));
+    EXPECT_EQ(warnings[1], "3 references to 2 missing files, left as written:\n/pexora-fixture-nowhere/root.html\n" +
+                               env.workPath("src/removed.html"));
+
+    const QJsonObject source = runJsonScript("tests/project/site_links.py", env.workPath("src"))["files"].toObject();
+    const QJsonObject site = runJsonScript("tests/project/site_links.py", env.workPath("out/site"))["files"].toObject();
+    const QMap<QString, QString> from{{"index.html", "index.html"},      {"index-2.html", "docs/index.html"},
+                                      {"index-3.html", "api/index.html"}, {"about.html", "about.html"},
+                                      {"my notes.html", "my notes.html"}, {"guide.html", "docs/guide.html"},
+                                      {"site.css", "css/site.css"},       {"print.css", "css/print.css"}};
+    EXPECT_EQ(site.keys(), QStringList(from.keyBegin(), from.keyEnd()));
+    int checked = 0;
+    for (auto it = from.cbegin(); it != from.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const QJsonArray got = site[it.key()].toArray();
+        const QJsonArray want = source[it.value()].toArray();
+        ASSERT_EQ(got.size(), want.size());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            const QJsonArray g = got[i].toArray(), w = want[i].toArray();
+            SCOPED_TRACE(w[0].toString().toStdString());
+            if (w[1].isNull()) {
+                EXPECT_EQ(g[0].toString(), w[0].toString());
+                continue;
+            }
+            ASSERT_TRUE(g[1].isString()) << g[0].toString().toStdString();
+            EXPECT_EQ(QFileInfo(g[1].toString()).absolutePath(), env.workPath("out/site"));
+            // Documents and stylesheets are their sources rewritten; other
+            // files keep their bytes.
+            const QString name = QFileInfo(g[1].toString()).fileName();
+            if (from.contains(name))
+                EXPECT_EQ(env.workPath("src/" + from[name]), w[1].toString());
+            else
+                EXPECT_EQ(TestEnv::readFile(g[1].toString()), TestEnv::readFile(w[1].toString())) << name.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 25);
+    // Written back encoded, suffixes as written.
+    const QByteArray home = TestEnv::readFile(env.workPath("out/site/index.html"));
+    EXPECT_TRUE(home.contains("<a href=\"my%20notes.html\">Notes</a>"));
+    EXPECT_TRUE(home.contains("<a href=\"guide.html?x=1&amp;y=2\">Guide</a>"));
+    EXPECT_TRUE(home.contains("<a class=\"nav\" href=\"index-3.html#top\">"));
+}
+
+// The first-quoted-value mode finds what it always found; a second file of
+// a name already listed is listed (and renamed) instead of being dropped.
+TEST_F(FixtureSite, FirstQuotedModeKeepsItsListsAndRenamesClashes)
+{
+    publish(ScanMode::FirstQuoted);
+    EXPECT_EQ(texts(SiteLists::Documents), (QStringList{index, "my%20notes.html", "docs/guide.html",
+                                                        "/pexora-fixture-nowhere/root.html", "removed.html",
+                                                        "index.html", "../api/index.html"}));
+    EXPECT_EQ(lists.list(SiteLists::Documents)[5].path, env.workPath("src/docs/index.html"));
+    EXPECT_EQ(texts(SiteLists::Images), QStringList());
+    EXPECT_EQ(texts(SiteLists::Others), (QStringList{"../css/site.css", "img/a.png"}));
+    EXPECT_EQ(TestEnv::readFile(env.workPath("out/site/index-2.html")),
+              TestEnv::readFile(env.workPath("src/docs/index.html"))
+                  .replace("../css/site.css", "site.css")
+                  .replace("../index.html", "index.html")
+                  .replace("../api/index.html", "index-3.html")
+                  .replace("img/a.png", "a.png"));
+    EXPECT_EQ(TestEnv::readFile(env.workPath("out/site/a.png")), "PNG docs/img/a.png");
 }
 
 } // namespace
