@@ -357,6 +357,23 @@ TEST_F(Publish, CommandLineReportsOnStandardErrorAndExitsNonZeroOnFailure)
     EXPECT_TRUE(err.contains("Usage: pexora --publish DOCUMENT --place DIR"));
 }
 
+TEST_F(Publish, CommandLineAllReferencesFindsStylesheetsAndSumsUpMissingFiles)
+{
+    write("c/index.html", "<link rel=\"stylesheet\" href=\"s.css\"><a href=\"gone.html\">1</a><a href=\"gone.html#x\">2</a>");
+    write("c/s.css", "p{background:url(p.png)}");
+    write("c/p.png", "png");
+    QDir(env.work.path()).mkdir("out");
+    QString err;
+    QTextStream s(&err);
+    EXPECT_EQ(runPublishCommand({"pexora", "--publish", path("c/index.html"), "--place", path("out"), "--name", "site",
+                                 "--all-references"},
+                                s),
+              0);
+    EXPECT_EQ(err, "2 references to 1 missing file, left as written:\n" + path("c/gone.html") + "\n");
+    EXPECT_EQ(read("out/site/p.png"), "png");
+    EXPECT_EQ(read("out/site/index.html"), read("c/index.html"));
+}
+
 TEST(PublishCommand, RecognisesItsArguments)
 {
     char a0[] = "pexora", a1[] = "--publish", a2[] = "x.html", a3[] = "--home";
