@@ -247,7 +247,7 @@ QString percentEncode(const QString &name)
     for (const QChar c : name) {
         const char16_t u = c.unicode();
         const bool escape = u <= 0x20 || u == 0x7F || u == '%' || u == '#' || u == '?' || u == '"' || u == '\'' ||
-                            u == '&' || u == '<' || u == '>' || u == '(' || u == ')' || u == '\\';
+                            u == '&' || u == '<' || u == '>' || u == '(' || u == ')' || u == '\\' || u == ',';
         if (escape)
             out += QLatin1Char('%') + QString::number(int(u), 16).rightJustified(2, QLatin1Char('0')).toUpper();
         else

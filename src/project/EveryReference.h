@@ -47,7 +47,7 @@ QString decodeCharacterReferences(const QString &text);
 QString percentDecode(const QString &text);
 // A file name as a reference: characters that would end or change the
 // reference ("%", "#", "?", blanks, quotes, "&", "<", ">", parentheses,
-// backslashes, controls) percent-encoded, other characters kept.
+// backslashes, controls, commas) percent-encoded, other characters kept.
 QString percentEncode(const QString &name);
 
 } // namespace EveryReference
