@@ -381,6 +381,9 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
         if (e.text.isEmpty() || e.path.isEmpty() || scanned.contains(e.path))
             continue;
         scanned.insert(e.path);
+        // The document published from is reported missing in every mode.
+        if (done == 1 && sheets && message && !QFileInfo::exists(e.path))
+            message(QStringLiteral("Can't open file: ") + e.path);
         scanFile(e.path, lists, message, mode, &seen[QFileInfo(e.path).absolutePath()]);
     }
 }

@@ -214,12 +214,14 @@ RewriteResult rewriteReferences(const SourceText &src, const QString &baseDir, c
 }
 
 RewriteResult rewriteEveryReference(const SourceText &src, const QString &baseDir, const RewriteMap &map,
-                                    bool stylesheet)
+                                    bool stylesheet, RewriteCache *cache)
 {
     RewriteResult r;
     QList<Splice> splices;
     const QByteArray &bytes = src.bytes;
-    QHash<QString, QString> resolved; // file part -> path, per text
+    RewriteCache own;
+    RewriteCache &c = cache ? *cache : own;
+    QHash<QString, QString> &resolved = c.resolved[baseDir]; // file part -> path
     auto visit = [&](const EveryReference::Value &v) {
         const EveryReference::FilePart part = EveryReference::filePart(src, v);
         if (part.file.isEmpty() || SiteReference::isWebAddress(part.file))
@@ -239,8 +241,13 @@ RewriteResult rewriteEveryReference(const SourceText &src, const QString &baseDi
             if (name.isEmpty() && classMark)
                 name = SiteReference::bareName(part.file);
             if (name.isEmpty()) {
-                if (v.role == EveryReference::Role::Plain && !it.value().isEmpty() && !isRegularFile(it.value()))
-                    ++r.missing[it.value()];
+                if (v.role == EveryReference::Role::Plain && !it.value().isEmpty()) {
+                    auto known = c.isFile.constFind(it.value());
+                    if (known == c.isFile.cend())
+                        known = c.isFile.insert(it.value(), isRegularFile(it.value()));
+                    if (!known.value())
+                        ++r.missing[it.value()];
+                }
                 return;
             }
             replacement = encodedReference(src, name);
@@ -410,6 +417,7 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
     };
     const bool every = mode == ScanMode::EveryReference;
     QHash<QString, int> missing; // every-reference mode: target -> references
+    RewriteCache cache;
 
     for (Job &j : jobs) {
         if (j.skip)
@@ -433,7 +441,7 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
                 continue;
             }
             const QString baseDir = QFileInfo(j.source).absolutePath();
-            const RewriteResult rw = every ? rewriteEveryReference(src, baseDir, map, j.kind != SiteLists::Documents)
+            const RewriteResult rw = every ? rewriteEveryReference(src, baseDir, map, j.kind != SiteLists::Documents, &cache)
                                            : rewriteReferences(src, baseDir, map);
             r.marks |= rw.marks;
             for (auto it = rw.missing.cbegin(); it != rw.missing.cend(); ++it)

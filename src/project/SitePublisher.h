@@ -59,8 +59,14 @@ RewriteResult rewriteReferences(const SourceText &src, const QString &baseDir, c
 // new name is written percent-encoded; the rest of the value is kept as
 // written. Local references to files that do not exist are counted in
 // missing and left as they are.
+// cache: what the references met so far resolved to, kept across the texts
+// of one publishing (most references repeat from page to page), or null.
+struct RewriteCache {
+    QHash<QString, QHash<QString, QString>> resolved; // folder -> file part -> path
+    QHash<QString, bool> isFile;                      // path -> whether it is a file
+};
 RewriteResult rewriteEveryReference(const SourceText &src, const QString &baseDir, const RewriteMap &map,
-                                    bool stylesheet);
+                                    bool stylesheet, RewriteCache *cache = nullptr);
 
 // The name a file takes in the site when its own name is taken: "stem-2.ext",
 // "stem-3.ext" ... the first whose upper-case form is not in taken.

@@ -372,6 +372,11 @@ TEST_F(Publish, CommandLineAllReferencesFindsStylesheetsAndSumsUpMissingFiles)
     EXPECT_EQ(err, "2 references to 1 missing file, left as written:\n" + path("c/gone.html") + "\n");
     EXPECT_EQ(read("out/site/p.png"), "png");
     EXPECT_EQ(read("out/site/index.html"), read("c/index.html"));
+
+    err.clear();
+    EXPECT_EQ(runPublishCommand({"pexora", "--publish", path("c/none.html"), "--place", path("out"), "--all-references"}, s),
+              1);
+    EXPECT_EQ(err, "Can't open file: " + path("c/none.html") + "\n");
 }
 
 TEST(PublishCommand, RecognisesItsArguments)
