@@ -326,7 +326,7 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
         QString target;
         bool bad = false;    // no usable file name
         bool exists = false; // the source is a file
-        bool skip = false;   // another file takes the same name, or the same file again
+        bool skip = false;   // the same file (device and inode) listed again
         QString identity;    // of the source file
     };
     QList<Job> jobs;
