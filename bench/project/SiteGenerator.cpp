@@ -53,6 +53,84 @@ QString make(const QString &root, int folders, int docsPerFolder, int imageBytes
     return path;
 }
 
+QString makeDocs(const QString &root, int docs, int sections)
+{
+    QRandomGenerator rng(7);
+    QDir().mkpath(root + QStringLiteral("/_static/fonts"));
+    QDir().mkpath(root + QStringLiteral("/_images"));
+    constexpr int kImages = 200;
+    constexpr int kSheets = 4;
+    QByteArray picture(16 * 1000, Qt::Uninitialized);
+    for (int i = 0; i < kImages; ++i) {
+        rng.fillRange(reinterpret_cast<quint32 *>(picture.data()), picture.size() / 4);
+        writeFile(root + QStringLiteral("/_images/pic%1.png").arg(i), picture);
+    }
+    for (int i = 0; i < kSheets; ++i) {
+        QByteArray css = "@import url(\"base" + QByteArray::number((i + 1) % kSheets) + ".css\");\n";
+        for (int r = 0; r < 200; ++r)
+            css += ".rule" + QByteArray::number(r) + " { margin: 0 " + QByteArray::number(r % 7) +
+                   "px; color: #333; }\n";
+        css += "@font-face { font-family: F; src: url('fonts/f" + QByteArray::number(i) + ".woff2') format('woff2'); }\n";
+        css += "body { background: url(../_images/pic" + QByteArray::number(i) + ".png) repeat-x; }\n";
+        writeFile(root + QStringLiteral("/_static/base%1.css").arg(i), css);
+        rng.fillRange(reinterpret_cast<quint32 *>(picture.data()), picture.size() / 4);
+        writeFile(root + QStringLiteral("/_static/fonts/f%1.woff2").arg(i), picture);
+    }
+    writeFile(root + QStringLiteral("/_static/search.js"), QByteArray(20000, 'x'));
+
+    const int perSection = qMax(2, docs / sections);
+    const int half = perSection / 2;
+    auto pageName = [](int p) { return "page" + QByteArray::number(p).rightJustified(3, '0') + ".html"; };
+    QByteArray rootIndex = "<!DOCTYPE html>\n<html><head><link rel=\"stylesheet\" href=\"_static/base0.css\"></head><body>\n";
+    for (int s = 0; s < sections; ++s) {
+        const QByteArray sec = "s" + QByteArray::number(s).rightJustified(2, '0');
+        const QByteArray next = "s" + QByteArray::number((s + 1) % sections).rightJustified(2, '0');
+        QDir().mkpath(root + QLatin1Char('/') + QString::fromLatin1(sec) + QStringLiteral("/api"));
+        rootIndex += "<li><a class=\"reference internal\" href=\"" + sec + "/index.html\">Section " + sec + "</a></li>\n";
+        for (int p = 0; p < perSection; ++p) {
+            // Page 0 of a section is its index.html; the rest are pageNNN.html,
+            // the first half beside it and the second in api/.
+            const bool deep = p > half;
+            const QByteArray up = deep ? "../../" : "../";
+            const QByteArray name = p == 0 ? QByteArray("index.html") : pageName(p);
+            QByteArray doc = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>" + sec + " " +
+                             name + "</title>\n";
+            for (int k = 0; k < 2; ++k)
+                doc += "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + up + "_static/base" +
+                       QByteArray::number((p + k) % kSheets) + ".css\" />\n";
+            doc += "<script data-url_root=\"" + up + "\" src=\"" + up + "_static/search.js\"></script>\n</head>\n<body>\n";
+            doc += "<div class=\"related\"><a class=\"reference\" href=\"" + up + "index.html\" title=\"Home\">Home</a> "
+                   "<a class=\"reference\" href=\"" + up + next + "/index.html\">Next section</a></div>\n";
+            for (int para = 0; para < 24; ++para) {
+                doc += "<p class=\"body\">Ordinary documentation text with <code class=\"docutils literal\"><span "
+                       "class=\"pre\">code</span></code>, <em>emphasis</em> and <strong>strong</strong> words, long "
+                       "enough to be a real paragraph of a real manual page.\n";
+                const int target = int(rng.bounded(perSection - 1)) + 1;
+                const bool targetDeep = target > half;
+                QByteArray href = (deep == targetDeep) ? pageName(target) : (deep ? "../" + pageName(target) : "api/" + pageName(target));
+                doc += "See <a class=\"reference internal\" href=\"" + href + "#sec" + QByteArray::number(para) +
+                       "\" title=\"x\"><span class=\"std std-ref\">page " + QByteArray::number(target) + "</span></a>";
+                if (para % 6 == 0)
+                    doc += " and <a class=\"reference external\" href=\"https://example.org/" + QByteArray::number(para) +
+                           "\">the web</a>";
+                doc += ".</p>\n";
+                if (para % 8 == 3)
+                    doc += "<img alt=\"figure\" class=\"align-center\" src=\"" + up + "_images/pic" +
+                           QByteArray::number(rng.bounded(kImages)) + ".png\" style=\"width: 50%;\" />\n";
+            }
+            doc += "<a class=\"reference internal\" href=\"" + (deep ? up.mid(3) : QByteArray()) + "index.html\">Up</a>\n"
+                   "</body></html>\n";
+            writeFile(root + QLatin1Char('/') + QString::fromLatin1(sec) + (deep ? QStringLiteral("/api/") : QStringLiteral("/")) +
+                          QString::fromLatin1(name),
+                      doc);
+        }
+    }
+    rootIndex += "</body></html>\n";
+    const QString path = root + QStringLiteral("/index.html");
+    writeFile(path, rootIndex);
+    return path;
+}
+
 QByteArray bigDocument(qsizetype bytes)
 {
     QByteArray out;

@@ -9,7 +9,14 @@
 //   the same folder, timed alternately in the same run. The reported time is
 //   publishing's; counter cp_s is cp -r's and ratio = publish / cp.
 //   Target: ratio <= 1.5.
+// BM_EveryReferenceScanOnly50MB: the every-reference scan of a 50 MB text.
+// BM_CollectDocsEveryReference: collecting the generated documentation
+//   tree (SiteGenerator::makeDocs) in every-reference mode, in MB/s of the
+//   HTML and CSS read. Target: 500 MB/s.
+//   bench/project/publish_docs_vs_cp.sh build compares publishing that tree
+//   with `cp -r` (hyperfine). Target: ratio <= 1.5.
 #include "SiteGenerator.h"
+#include "project/EveryReference.h"
 #include "project/ReferenceScan.h"
 #include "project/SiteLists.h"
 #include "project/SitePublisher.h"
@@ -18,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -57,6 +65,45 @@ void BM_ReferenceScanOnly50MB(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 BENCHMARK(BM_ReferenceScanOnly50MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The every-reference scan alone (tokenizer, srcset, style attributes).
+void BM_EveryReferenceScanOnly50MB(benchmark::State &state)
+{
+    const QByteArray text = SiteGenerator::bigDocument(50 << 20);
+    for (auto _ : state) {
+        qsizetype n = 0;
+        EveryReference::scanHtml(text.constData(), text.size(), [&](const EveryReference::Value &) { ++n; });
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_EveryReferenceScanOnly50MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Collecting the generated documentation tree in every-reference mode:
+// reading, scanning and sorting every page and stylesheet (no copying).
+// Bytes are those of the HTML and CSS read.
+void BM_CollectDocsEveryReference(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString index = SiteGenerator::makeDocs(dir.path() + QStringLiteral("/src"));
+    qint64 bytes = 0;
+    qsizetype files = 0;
+    for (auto _ : state) {
+        SiteLists lists;
+        collectSite(index, lists, {}, {}, ScanMode::EveryReference);
+        files = lists.size(SiteLists::Documents);
+        state.PauseTiming();
+        bytes = 0;
+        for (int k = 0; k < SiteLists::KindCount; ++k)
+            for (const SiteEntry &e : lists.list(SiteLists::Kind(k)))
+                if (k == SiteLists::Documents || e.path.endsWith(QLatin1String(".css")))
+                    bytes += QFileInfo(e.path).size();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.counters["documents"] = double(files);
+}
+BENCHMARK(BM_CollectDocsEveryReference)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void removeTree(const QString &p) { QDir(p).removeRecursively(); }
 

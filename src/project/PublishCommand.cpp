@@ -34,9 +34,11 @@ int runPublishCommand(const QStringList &args, QTextStream &err)
                                   QStringLiteral("NAME"));
     const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("The program folder (AppDir)."),
                                   QStringLiteral("DIR"));
-    cl.addOptions({publish, place, name, home});
-    const QString usage =
-        QStringLiteral("Usage: pexora --publish DOCUMENT --place DIR [--name NAME] [--home APPDIR]");
+    const QCommandLineOption every(QStringLiteral("all-references"),
+                                   QStringLiteral("Find every reference (stylesheets, scripts, all attributes)."));
+    cl.addOptions({publish, place, name, home, every});
+    const QString usage = QStringLiteral(
+        "Usage: pexora --publish DOCUMENT --place DIR [--name NAME] [--home APPDIR] [--all-references]");
     if (!cl.parse(args)) {
         err << cl.errorText() << '\n' << usage << '\n';
         err.flush();
@@ -56,12 +58,17 @@ int runPublishCommand(const QStringList &args, QTextStream &err)
         err << text << '\n';
         err.flush();
     };
+    const ScanMode mode = cl.isSet(every) ? ScanMode::EveryReference : ScanMode::FirstQuoted;
     SiteLists lists;
-    collectSite(QFileInfo(cl.value(publish)).absoluteFilePath(), lists, [&](const QString &text) {
-        ++failures;
-        say(text);
-    });
+    collectSite(
+        QFileInfo(cl.value(publish)).absoluteFilePath(), lists,
+        [&](const QString &text) {
+            ++failures;
+            say(text);
+        },
+        {}, mode);
     SitePublisher publisher;
+    publisher.mode = mode;
     publisher.onMessage = [&](const QString &text, bool) { say(text); };
     const SitePublisher::Result r = publisher.publish(lists, cl.value(place), cl.value(name), appDir);
     failures += r.failures;

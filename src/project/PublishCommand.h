@@ -6,8 +6,11 @@ class QTextStream;
 
 // The command-line form of "Create Final Web Site...", for scripts:
 //
-//   pexora --publish DOCUMENT --place DIR [--name NAME] [--home APPDIR]
+//   pexora --publish DOCUMENT --place DIR [--name NAME] [--home APPDIR] [--all-references]
 //
+// --all-references reads every reference of every tag and of the
+// stylesheets (ScanMode::EveryReference) instead of the first quoted value
+// of each tag.
 // collects DOCUMENT and every file it reaches, publishes them into
 // DIR/NAME (DIR itself without a name), prints every message on standard
 // error and returns non-zero when anything failed (a missing DIR

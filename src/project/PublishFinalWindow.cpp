@@ -9,6 +9,7 @@
 #include "project/ProcessingWaitWindow.h"
 #include "project/ProjectState.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,8 +70,11 @@ PublishFinalWindow::PublishFinalWindow(DocumentHost &main)
         lists->addWidget(head, 0, k * 2, 1, 2);
         auto *box = new QListWidget(this);
         box->setObjectName(QString::fromLatin1(names[k]));
-        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        box->setTextElideMode(Qt::ElideLeft);
+        // Long paths are shortened in the middle; the tool tip shows the whole path.
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setTextElideMode(Qt::ElideMiddle);
+        box->setUniformItemSizes(true);
+        box->setAccessibleName(head->text());
         lists->addWidget(box, 1, k * 2, 1, 2);
         m_boxes[k] = box;
         auto *add = new QPushButton(QStringLiteral("Add"), this);
@@ -88,6 +94,15 @@ PublishFinalWindow::PublishFinalWindow(DocumentHost &main)
                 [this, kind] { m_remove[kind]->setEnabled(!m_boxes[kind]->selectedItems().isEmpty()); });
     }
     v->addLayout(lists, 1);
+
+    m_every = new QCheckBox(QStringLiteral("Find every reference (stylesheets, scripts, all attributes)"), this);
+    m_every->setObjectName(QStringLiteral("all_references"));
+    m_every->setChecked(m_ctx.settings().value(settingsKey(), false).toBool());
+    v->addWidget(m_every);
+    connect(m_every, &QCheckBox::toggled, this, [this](bool on) {
+        m_ctx.settings().setValue(settingsKey(), on);
+        recollect();
+    });
 
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Place for current project"), this), 0, 0);
@@ -192,6 +207,7 @@ void PublishFinalWindow::addFile(SiteLists::Kind kind)
         return;
     const QString full = QDir::cleanPath(QFileInfo(*path).absoluteFilePath());
     m_lists.append(kind, {*path, full});
+    m_added.append({kind, {*path, full}});
     refreshLists();
 }
 
@@ -223,6 +239,7 @@ SitePublisher::Result PublishFinalWindow::publish()
     pump(true);
 
     SitePublisher publisher;
+    publisher.mode = scanMode();
     publisher.onMessage = [this](const QString &text, bool failure) {
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
         m_ctx.prompts().message(text, kTitle, failure ? Prompts::Icon::None : Prompts::Icon::Exclamation);
@@ -252,6 +269,75 @@ ProcessingWaitWindow *processingWait(DocumentHost &main)
     return st.wait;
 }
 
+ScanMode PublishFinalWindow::scanMode() const
+{
+    return m_every->isChecked() ? ScanMode::EveryReference : ScanMode::FirstQuoted;
+}
+
+void PublishFinalWindow::setScanMode(ScanMode mode) { m_every->setChecked(mode == ScanMode::EveryReference); }
+
+bool PublishFinalWindow::collect(const QString &documentPath)
+{
+    QPointer<PublishFinalWindow> self(this);
+    AppContext &ctx = m_ctx;
+    ProcessingWaitWindow *wait = processingWait(m_main);
+    wait->setInform(ProcessingWaitWindow::collectingText());
+    wait->setCurrent(QString(), 0, 0);
+    wait->show();
+    wait->raise();
+    const bool wasEnabled = isEnabled();
+    setEnabled(false);
+    Pump pump;
+    pump(true);
+    // Collect into a copy: the window may be closed while the work goes on.
+    SiteLists lists = m_lists;
+    const ScanMode mode = scanMode();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    collectSite(
+        documentPath, lists,
+        [&ctx](const QString &text) {
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+            ctx.prompts().message(text, kTitle);
+            QGuiApplication::restoreOverrideCursor();
+        },
+        [&](const QString &current, qint64 scanned, qint64 found) {
+            wait->setCurrent(current, scanned, found);
+            pump();
+        },
+        mode);
+    QGuiApplication::restoreOverrideCursor();
+    wait->close();
+    if (!self)
+        return false;
+    setEnabled(wasEnabled);
+    m_lists = lists;
+    if (!m_roots.contains(documentPath))
+        m_roots << documentPath;
+    refreshLists();
+    return true;
+}
+
+void PublishFinalWindow::recollect()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    const QStringList roots = m_roots;
+    const auto added = m_added;
+    m_lists.clear();
+    refreshLists();
+    QPointer<PublishFinalWindow> self(this);
+    for (const QString &root : roots)
+        if (!collect(root))
+            return;
+    if (!self)
+        return;
+    for (const auto &a : added)
+        m_lists.append(a.first, a.second);
+    refreshLists();
+    m_busy = false;
+}
+
 PublishFinalWindow *createFinalWebSite(DocumentHost &main)
 {
     AppContext &ctx = main.context();
@@ -263,42 +349,13 @@ PublishFinalWindow *createFinalWebSite(DocumentHost &main)
         return nullptr;
     }
     ProjectState &st = ctx.state<ProjectState>();
-    ProcessingWaitWindow *wait = processingWait(main);
-    wait->setInform(ProcessingWaitWindow::collectingText());
-    wait->setCurrent(QString(), 0, 0);
-    wait->show();
-    wait->raise();
     if (!st.publish)
         st.publish = new PublishFinalWindow(main);
     PublishFinalWindow *win = st.publish;
-    Pump pump;
-    pump(true);
-    // Collect into a copy: the window may be closed while the work goes on.
-    SiteLists lists = win->lists();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    qint64 walked = 0;
-    collectSite(
-        doc->caption(), lists,
-        [&ctx](const QString &text) {
-            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-            ctx.prompts().message(text, kTitle);
-            QGuiApplication::restoreOverrideCursor();
-        },
-        [&](const QString &current) {
-            wait->setCurrent(current, walked++, lists.size(SiteLists::Documents));
-            pump();
-        });
-    QGuiApplication::restoreOverrideCursor();
-    if (!st.publish)
-        st.publish = new PublishFinalWindow(main);
-    win = st.publish;
-    {
-        win->lists() = lists;
-        win->refreshLists();
-        win->show();
-        win->raise();
-        win->activateWindow();
-    }
-    wait->close();
-    return st.publish;
+    if (!win->collect(doc->caption()))
+        return nullptr;
+    win->show();
+    win->raise();
+    win->activateWindow();
+    return win;
 }

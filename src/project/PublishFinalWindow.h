@@ -7,6 +7,7 @@
 
 class AppContext;
 class DocumentHost;
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -22,6 +23,21 @@ public:
     SiteLists &lists() { return m_lists; }
     // Shows the model's lists in the list boxes.
     void refreshLists();
+
+    // How documents are read: the all_references check box, remembered in
+    // the per-user settings.
+    ScanMode scanMode() const;
+    void setScanMode(ScanMode mode);
+    // Collects a document and everything it reaches into the lists
+    // (appending), with the wait window. False when the window was closed
+    // meanwhile (it is gone then).
+    bool collect(const QString &documentPath);
+    // Collects every document collected so far again (after the scan mode
+    // changed); files added with "Add" stay, files removed stay removed
+    // only where the new collection no longer finds them.
+    void recollect();
+
+    static QString settingsKey() { return QStringLiteral("Publish/AllReferences"); }
 
     QString place() const;
     QString name() const;
@@ -50,6 +66,9 @@ private:
     QPushButton *m_remove[SiteLists::KindCount] = {};
     QLineEdit *m_place;
     QLineEdit *m_name;
+    QCheckBox *m_every;
+    QStringList m_roots; // the documents collected from, in order
+    QList<QPair<SiteLists::Kind, SiteEntry>> m_added; // files added with "Add"
     bool m_busy = false;
     bool m_centred = false;
 };

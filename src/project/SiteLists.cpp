@@ -2,6 +2,7 @@
 
 #include "core/PathHelpers.h"
 #include "editor/TextCodec.h"
+#include "project/EveryReference.h"
 #include "project/ReferenceScan.h"
 
 #include <QDir>
@@ -102,6 +103,8 @@ void SiteLists::index(Kind k, const SiteEntry &e)
 {
     const QString up = e.text.toUpper();
     m_full[k].insert(up);
+    if (!e.path.isEmpty())
+        m_paths[k].insert(e.path);
     if (k == Documents) {
         m_afterSlash.insert(PathHelpers::afterLast(up, QStringLiteral("/")));
         m_afterBackslash.insert(PathHelpers::afterLast(up, QStringLiteral("\\")));
@@ -111,6 +114,7 @@ void SiteLists::index(Kind k, const SiteEntry &e)
 void SiteLists::reindex(Kind k)
 {
     m_full[k].clear();
+    m_paths[k].clear();
     if (k == Documents) {
         m_afterSlash.clear();
         m_afterBackslash.clear();
@@ -168,14 +172,39 @@ bool SiteLists::isListed(Kind k, const QString &file) const
 
 int SiteLists::sort(const QString &value, const QString &baseDir)
 {
-    const ReferenceParts parts = SiteReference::split(value);
-    const QString &file = parts.file;
+    return sortFile(SiteReference::split(value).file, baseDir, false);
+}
+
+namespace {
+bool isRegularFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+#else
+    return QFileInfo(path).isFile();
+#endif
+}
+} // namespace
+
+int SiteLists::sortFile(const QString &file, const QString &baseDir, bool samePath)
+{
     if (file.isEmpty() || SiteReference::isWebAddress(file))
         return -1;
     const Kind k = kindOf(file);
-    if (isListed(k, file))
-        return -1;
-    append(k, {file, SiteReference::resolve(file, baseDir)});
+    QString path;
+    if (isListed(k, file)) {
+        // Listed under its name; a different file of that name that exists
+        // is added all the same.
+        path = SiteReference::resolve(file, baseDir);
+        if (path.isEmpty() || m_paths[k].contains(path) || !isRegularFile(path))
+            return -1;
+    } else {
+        path = SiteReference::resolve(file, baseDir);
+        if (samePath && m_paths[k].contains(path))
+            return -1;
+    }
+    append(k, {file, path});
     return k;
 }
 
@@ -285,34 +314,76 @@ bool readSource(const QString &path, SourceText *out, QString *error)
     return true;
 }
 
-bool scanFile(const QString &path, SiteLists &lists, const std::function<void(const QString &)> &message)
+bool scanFile(const QString &path, SiteLists &lists, const std::function<void(const QString &)> &message, ScanMode mode,
+              QSet<QString> *seen)
 {
     SourceText src;
     if (!readSource(path, &src)) {
-        if (message)
+        if (message && (mode == ScanMode::FirstQuoted || QFileInfo::exists(path)))
             message(QStringLiteral("Can't open file: ") + path);
         return false;
     }
     const QString baseDir = QFileInfo(path).absolutePath();
-    ReferenceScan::scan(src.bytes.constData(), src.bytes.size(), [&](const ReferenceScan::Value &v) {
-        lists.sort(src.decode(v.start, v.length), baseDir);
-    });
+    QSet<QString> own;
+    QSet<QString> &done = seen ? *seen : own;
+    if (mode == ScanMode::FirstQuoted) {
+        ReferenceScan::scan(src.bytes.constData(), src.bytes.size(), [&](const ReferenceScan::Value &v) {
+            const QString value = src.decode(v.start, v.length);
+            if (!done.contains(value)) {
+                done.insert(value);
+                lists.sort(value, baseDir);
+            }
+        });
+        return true;
+    }
+    const auto sortValue = [&](const EveryReference::Value &v) {
+        const QString file = EveryReference::filePart(src, v).file;
+        if (!done.contains(file)) {
+            done.insert(file);
+            lists.sortFile(file, baseDir, true);
+        }
+    };
+    if (EveryReference::isStylesheet(path))
+        EveryReference::scanCss(src.bytes.constData(), src.bytes.size(), sortValue);
+    else
+        EveryReference::scanHtml(src.bytes.constData(), src.bytes.size(), sortValue);
     return true;
 }
 
 void collectSite(const QString &documentPath, SiteLists &lists, const std::function<void(const QString &)> &message,
-                 const std::function<void(const QString &)> &current)
+                 const CollectProgress &current, ScanMode mode)
 {
     const QString full = QDir::cleanPath(QFileInfo(documentPath).absoluteFilePath());
     lists.append(SiteLists::Documents, {QDir::toNativeSeparators(full), full});
     QSet<QString> scanned;
-    for (qsizetype i = lists.size(SiteLists::Documents) - 1; i < lists.size(SiteLists::Documents); ++i) {
-        const SiteEntry e = lists.list(SiteLists::Documents)[i];
-        if (current)
-            current(e.text);
+    QHash<QString, QSet<QString>> seen; // per folder
+    const qsizetype firstDoc = lists.size(SiteLists::Documents) - 1;
+    const qsizetype firstOther = lists.size(SiteLists::Others);
+    qsizetype doc = firstDoc;
+    qsizetype other = firstOther;
+    const bool sheets = mode == ScanMode::EveryReference;
+    qsizetype sheetsCounted = firstOther; // Others entries looked at for the count
+    qint64 sheetsFound = 0;
+    qint64 done = 0;
+    for (;;) {
+        const bool isDoc = doc < lists.size(SiteLists::Documents);
+        if (!isDoc && !(sheets && other < lists.size(SiteLists::Others)))
+            break;
+        const SiteEntry e = isDoc ? lists.list(SiteLists::Documents)[doc++] : lists.list(SiteLists::Others)[other++];
+        if (!isDoc && !EveryReference::isStylesheet(e.path))
+            continue;
+        if (current) {
+            for (; sheets && sheetsCounted < lists.size(SiteLists::Others); ++sheetsCounted)
+                sheetsFound += EveryReference::isStylesheet(lists.list(SiteLists::Others)[sheetsCounted].path) ? 1 : 0;
+            current(e.text, done, lists.size(SiteLists::Documents) - firstDoc + sheetsFound);
+        }
+        ++done;
         if (e.text.isEmpty() || e.path.isEmpty() || scanned.contains(e.path))
             continue;
         scanned.insert(e.path);
-        scanFile(e.path, lists, message);
+        // The document published from is reported missing in every mode.
+        if (done == 1 && sheets && message && !QFileInfo::exists(e.path))
+            message(QStringLiteral("Can't open file: ") + e.path);
+        scanFile(e.path, lists, message, mode, &seen[QFileInfo(e.path).absolutePath()]);
     }
 }

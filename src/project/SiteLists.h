@@ -43,6 +43,11 @@ struct SiteEntry {
     bool operator==(const SiteEntry &) const = default;
 };
 
+// How documents are read for references: the first quoted value of each
+// tag (ReferenceScan, the default), or every reference of every tag and of
+// the stylesheets (EveryReference).
+enum class ScanMode { FirstQuoted, EveryReference };
+
 // The three lists of the publishing window: documents, images and other
 // files, with the rules that sort a reference value into them.
 class SiteLists {
@@ -75,8 +80,14 @@ public:
     // Sorts one reference value met in a document of folder baseDir:
     // drops the "#..." / "?..." suffix, leaves out web addresses and empty
     // values, and appends the file part to its list unless it is already
-    // listed. Returns the list it was appended to, or -1.
+    // listed. A file that exists and is not yet in the list is appended
+    // even when an entry of the same name is listed (a different file of
+    // that name: publishing gives it a name of its own). Returns the list
+    // it was appended to, or -1.
     int sort(const QString &value, const QString &baseDir);
+    // The same for a file part (no suffix, already decoded). samePath: an
+    // entry that resolves to the same path counts as listed too.
+    int sortFile(const QString &file, const QString &baseDir, bool samePath);
 
 private:
     void index(Kind k, const SiteEntry &e);
@@ -87,6 +98,7 @@ private:
     QSet<QString> m_full[KindCount];
     QSet<QString> m_afterSlash;
     QSet<QString> m_afterBackslash;
+    QSet<QString> m_paths[KindCount]; // the entries' resolved paths
 };
 
 // Reads a file for scanning or rewriting: its bytes and whether they are
@@ -104,10 +116,18 @@ bool readSource(const QString &path, SourceText *out, QString *error = nullptr);
 // ReferenceScan: scans one file and sorts every reference value into the
 // lists. Relative values resolve against the file's own folder. A file that
 // cannot be read reports "Can't open file: " + path and changes nothing.
-bool scanFile(const QString &path, SiteLists &lists, const std::function<void(const QString &)> &message);
+// In EveryReference mode a stylesheet is read as one, and a file that does
+// not exist is no message (publishing reports the references that lead
+// nowhere in one summary). seen: values already sorted from documents of
+// the same folder (sorting them again changes nothing), or null.
+bool scanFile(const QString &path, SiteLists &lists, const std::function<void(const QString &)> &message,
+              ScanMode mode = ScanMode::FirstQuoted, QSet<QString> *seen = nullptr);
 
 // Collecting: appends the document, then scans it and every document entry
-// after it, including the ones that the scans append, each file once.
-// current(entryText) is called before each scan.
+// after it, including the ones that the scans append, each file once; in
+// EveryReference mode the stylesheets of the other files too.
+// current(entryText, scanned, found) is called before each scan: files
+// scanned so far of the files found to scan.
+using CollectProgress = std::function<void(const QString &entry, qint64 scanned, qint64 found)>;
 void collectSite(const QString &documentPath, SiteLists &lists, const std::function<void(const QString &)> &message,
-                 const std::function<void(const QString &)> &current = {});
+                 const CollectProgress &current = {}, ScanMode mode = ScanMode::FirstQuoted);

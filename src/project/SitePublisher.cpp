@@ -2,6 +2,7 @@
 
 #include "core/PathHelpers.h"
 #include "project/FileCopy.h"
+#include "project/EveryReference.h"
 #include "project/ReferenceScan.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -97,16 +99,87 @@ bool badName(const QString &name)
 
 } // namespace
 
+namespace {
+
+struct Splice {
+    qsizetype start;
+    qsizetype length;
+    QByteArray bytes;
+};
+
+// The applet rules: a CODEBASE value ending in an applet's folder becomes
+// "classes"; a CODE value ending in an applet's class file marks it.
+QString appletReplacement(bool codebase, bool code, const QString &file, unsigned *marks, bool *classMark)
+{
+    *classMark = false;
+    if (codebase) {
+        QString folder = file.toUpper();
+        while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+            folder.chop(1);
+        for (const Ending &e : kFolderEndings) {
+            if (folder.endsWith(QLatin1String(e.text))) {
+                *marks |= e.mark;
+                return QStringLiteral("classes");
+            }
+        }
+    } else if (code) {
+        const QString up = file.toUpper();
+        for (const Ending &e : kClassEndings) {
+            if (up.endsWith(QLatin1String(e.text))) {
+                *marks |= e.mark;
+                *classMark = true;
+            }
+        }
+    }
+    return {};
+}
+
+void applySplices(const QByteArray &bytes, const QList<Splice> &splices, RewriteResult *r)
+{
+    if (splices.isEmpty())
+        return;
+    r->changed = true;
+    qsizetype grow = 0;
+    for (const Splice &s : splices)
+        grow += s.bytes.size() - s.length;
+    r->text.reserve(bytes.size() + grow);
+    qsizetype at = 0;
+    for (const Splice &s : splices) {
+        r->text.append(bytes.constData() + at, s.start - at);
+        r->text.append(s.bytes);
+        at = s.start + s.length;
+    }
+    r->text.append(bytes.constData() + at, bytes.size() - at);
+}
+
+bool isRegularFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+#else
+    return QFileInfo(path).isFile();
+#endif
+}
+
+// A name as a reference in the text's encoding; characters the encoding
+// cannot hold are percent-encoded as UTF-8.
+QByteArray encodedReference(const SourceText &src, const QString &name)
+{
+    const QString text = EveryReference::percentEncode(name);
+    bool ok = true;
+    QByteArray enc = src.encode(text, &ok);
+    if (ok)
+        return enc;
+    return QUrl::toPercentEncoding(text, "/!$*+,-.:;=@_~[]{}|^`");
+}
+
+} // namespace
+
 RewriteResult rewriteReferences(const SourceText &src, const QString &baseDir, const RewriteMap &map)
 {
     RewriteResult r;
-    struct Splice {
-        qsizetype start;
-        qsizetype length;
-        QByteArray bytes;
-    };
     QList<Splice> splices;
-    QSet<QString> leftOut;
     const QByteArray &bytes = src.bytes;
 
     ReferenceScan::scan(bytes.constData(), bytes.size(), [&](const ReferenceScan::Value &v) {
@@ -116,37 +189,12 @@ RewriteResult rewriteReferences(const SourceText &src, const QString &baseDir, c
         const ReferenceParts parts = SiteReference::split(value);
         if (parts.file.isEmpty() || SiteReference::isWebAddress(parts.file))
             return;
-        QString replacement;
         bool classMark = false;
-        if (v.attribute == ReferenceScan::Attribute::Codebase) {
-            QString folder = parts.file.toUpper();
-            while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-                folder.chop(1);
-            for (const Ending &e : kFolderEndings) {
-                if (folder.endsWith(QLatin1String(e.text))) {
-                    r.marks |= e.mark;
-                    replacement = QStringLiteral("classes");
-                    break;
-                }
-            }
-        } else if (v.attribute == ReferenceScan::Attribute::Code) {
-            const QString up = parts.file.toUpper();
-            for (const Ending &e : kClassEndings) {
-                if (up.endsWith(QLatin1String(e.text))) {
-                    r.marks |= e.mark;
-                    classMark = true;
-                }
-            }
-        }
+        QString replacement = appletReplacement(v.attribute == ReferenceScan::Attribute::Codebase,
+                                                v.attribute == ReferenceScan::Attribute::Code, parts.file, &r.marks,
+                                                &classMark);
         if (replacement.isEmpty()) {
-            const QString path = SiteReference::resolve(parts.file, baseDir);
-            QString name = map.byPath.value(path);
-            if (name.isEmpty()) {
-                const int kind = SiteLists::kindOf(parts.file);
-                name = map.byName[kind].value(SiteReference::bareName(parts.file).toUpper());
-                if (!name.isEmpty() && QFileInfo(path).isFile())
-                    leftOut.insert(path);
-            }
+            QString name = map.byPath.value(SiteReference::resolve(parts.file, baseDir));
             // The applet's class files are copied beside the documents.
             if (name.isEmpty() && classMark)
                 name = SiteReference::bareName(parts.file);
@@ -161,24 +209,73 @@ RewriteResult rewriteReferences(const SourceText &src, const QString &baseDir, c
         if (ok)
             splices.append({v.start, v.length, std::move(enc)});
     });
-
-    r.leftOut = QStringList(leftOut.begin(), leftOut.end());
-    r.leftOut.sort();
-    if (splices.isEmpty())
-        return r;
-    r.changed = true;
-    qsizetype grow = 0;
-    for (const Splice &s : splices)
-        grow += s.bytes.size() - s.length;
-    r.text.reserve(bytes.size() + grow);
-    qsizetype at = 0;
-    for (const Splice &s : splices) {
-        r.text.append(bytes.constData() + at, s.start - at);
-        r.text.append(s.bytes);
-        at = s.start + s.length;
-    }
-    r.text.append(bytes.constData() + at, bytes.size() - at);
+    applySplices(bytes, splices, &r);
     return r;
+}
+
+RewriteResult rewriteEveryReference(const SourceText &src, const QString &baseDir, const RewriteMap &map,
+                                    bool stylesheet, RewriteCache *cache)
+{
+    RewriteResult r;
+    QList<Splice> splices;
+    const QByteArray &bytes = src.bytes;
+    RewriteCache own;
+    RewriteCache &c = cache ? *cache : own;
+    QHash<QString, QString> &resolved = c.resolved[baseDir]; // file part -> path
+    auto visit = [&](const EveryReference::Value &v) {
+        const EveryReference::FilePart part = EveryReference::filePart(src, v);
+        if (part.file.isEmpty() || SiteReference::isWebAddress(part.file))
+            return;
+        bool classMark = false;
+        const QString applet = appletReplacement(v.role == EveryReference::Role::Codebase,
+                                                 v.role == EveryReference::Role::Code, part.file, &r.marks, &classMark);
+        QByteArray replacement;
+        if (!applet.isEmpty()) {
+            bool ok = true;
+            replacement = src.encode(applet, &ok);
+        } else {
+            auto it = resolved.constFind(part.file);
+            if (it == resolved.cend())
+                it = resolved.insert(part.file, SiteReference::resolve(part.file, baseDir));
+            QString name = map.byPath.value(it.value());
+            if (name.isEmpty() && classMark)
+                name = SiteReference::bareName(part.file);
+            if (name.isEmpty()) {
+                if (v.role == EveryReference::Role::Plain && !it.value().isEmpty()) {
+                    auto known = c.isFile.constFind(it.value());
+                    if (known == c.isFile.cend())
+                        known = c.isFile.insert(it.value(), isRegularFile(it.value()));
+                    if (!known.value())
+                        ++r.missing[it.value()];
+                }
+                return;
+            }
+            replacement = encodedReference(src, name);
+        }
+        if (QByteArrayView(bytes.constData() + v.start, part.rawLength) == replacement)
+            return;
+        splices.append({v.start, part.rawLength, std::move(replacement)});
+    };
+    if (stylesheet)
+        EveryReference::scanCss(bytes.constData(), bytes.size(), visit);
+    else
+        EveryReference::scanHtml(bytes.constData(), bytes.size(), visit);
+    applySplices(bytes, splices, &r);
+    return r;
+}
+
+QString freeName(const QString &name, const QSet<QString> &taken)
+{
+    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        dot = name.size();
+    const QString stem = name.left(dot);
+    const QString ext = name.mid(dot);
+    for (int i = 2;; ++i) {
+        const QString candidate = stem + QLatin1Char('-') + QString::number(i) + ext;
+        if (!taken.contains(candidate.toUpper()))
+            return candidate;
+    }
 }
 
 QString SitePublisher::siteFolder(const QString &place, const QString &name)
@@ -229,7 +326,7 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
         QString target;
         bool bad = false;    // no usable file name
         bool exists = false; // the source is a file
-        bool skip = false;   // another file takes the same name, or the same file again
+        bool skip = false;   // the same file (device and inode) listed again
         QString identity;    // of the source file
     };
     QList<Job> jobs;
@@ -256,32 +353,31 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
         }
     }
 
-    // One file per name: the last existing file listed under a name wins.
-    QHash<QString, qsizetype> winner;
-    for (qsizetype i = 0; i < jobs.size(); ++i)
-        if (jobs[i].exists)
-            winner[jobs[i].name] = i;
+    // One file per name, letter case ignored: a different file of a name
+    // already taken is published as "stem-2.ext" (then "-3" ...); the same
+    // file reached again (device and inode) is published once.
     RewriteMap map;
-    QSet<QString> warned;
-    QStringList leftOut; // "name: path" of the files that lose their name to another
-    for (qsizetype i = 0; i < jobs.size(); ++i) {
-        Job &j = jobs[i];
+    QSet<QString> taken;               // upper-case names in the site
+    QHash<QString, QString> byIdentity; // identity -> name in the site
+    QStringList renamed;               // "new name: path"
+    for (Job &j : jobs) {
         if (!j.exists)
             continue;
-        const Job &w = jobs[winner.value(j.name)];
-        if (winner.value(j.name) != i) {
+        const auto known = byIdentity.constFind(j.identity);
+        if (known != byIdentity.cend()) {
             j.skip = true;
-            if (w.source != j.source && !warned.contains(j.source)) {
-                warned.insert(j.source);
-                leftOut << j.name + QStringLiteral(": ") + j.source;
+            j.name = known.value();
+        } else {
+            if (taken.contains(j.name.toUpper())) {
+                j.name = freeName(j.name, taken);
+                renamed << j.name + QStringLiteral(": ") + j.source;
             }
+            taken.insert(j.name.toUpper());
+            byIdentity.insert(j.identity, j.name);
         }
+        j.target = site + QLatin1Char('/') + j.name;
         map.byPath.insert(j.source, j.name);
-        map.byName[j.kind].insert(j.name.toUpper(), j.name);
     }
-    // A name that several files share points to the file published under it.
-    for (auto it = winner.cbegin(); it != winner.cend(); ++it)
-        map.byName[jobs[it.value()].kind].insert(it.key().toUpper(), it.key());
 
     // The sources are never written: refuse when a target is a source.
     if (QFileInfo(site).isDir()) {
@@ -319,7 +415,9 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
             onBusy();
         }
     };
-    QSet<QString> copied; // source + target pairs already written
+    const bool every = mode == ScanMode::EveryReference;
+    QHash<QString, int> missing; // every-reference mode: target -> references
+    RewriteCache cache;
 
     for (Job &j : jobs) {
         if (j.skip)
@@ -327,29 +425,27 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
         if (onProgress)
             onProgress(done, total, j.text);
         ++done;
-        const QString pair = j.source + QLatin1Char('\n') + j.target;
-        const bool again = copied.contains(pair);
-        if (j.kind == SiteLists::Documents) {
+        const bool rewrite = j.kind == SiteLists::Documents || (every && EveryReference::isStylesheet(j.source));
+        if (every && !j.exists && !j.bad) {
+            continue; // reported with the references that lead to it
+        }
+        if (rewrite) {
             const QString cantOpen = QStringLiteral("Can't open file ") + j.target + QStringLiteral(" which you reference.");
             if (!j.exists) {
                 fail(cantOpen);
                 continue;
             }
-            if (again)
-                continue;
             SourceText src;
             if (!readSource(j.source, &src)) {
                 fail(cantOpen);
                 continue;
             }
-            const RewriteResult rw = rewriteReferences(src, QFileInfo(j.source).absolutePath(), map);
+            const QString baseDir = QFileInfo(j.source).absolutePath();
+            const RewriteResult rw = every ? rewriteEveryReference(src, baseDir, map, j.kind != SiteLists::Documents, &cache)
+                                           : rewriteReferences(src, baseDir, map);
             r.marks |= rw.marks;
-            for (const QString &p : rw.leftOut) {
-                if (!warned.contains(p)) {
-                    warned.insert(p);
-                    leftOut << SiteReference::bareName(p) + QStringLiteral(": ") + p;
-                }
-            }
+            for (auto it = rw.missing.cbegin(); it != rw.missing.cend(); ++it)
+                missing[it.key()] += it.value();
             QString error;
             if (rw.changed) {
                 if (!FileCopy::write(j.target, rw.text, src.mode, &error))
@@ -358,8 +454,6 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
                 fail(cantOpen);
             }
         } else {
-            if (again)
-                continue;
             QString error;
             if (j.exists && FileCopy::copy(j.source, j.target, &error, busy))
                 ;
@@ -368,22 +462,43 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
             else if (!suppliedByStore(j.text))
                 fail(QStringLiteral("Cannot find the file, ") + j.text + QStringLiteral(", which you reference."));
         }
-        copied.insert(pair);
         busy(0);
     }
     if (onProgress)
         onProgress(done, total, QString());
 
-    // One message for every file left out, not one box each.
-    if (!leftOut.isEmpty()) {
-        constexpr int shown = 20;
-        QString text = QStringLiteral("Only one file can be published under each name. These files are left out, and "
-                                      "references to them point to the file published under the same name:");
-        for (qsizetype i = 0; i < leftOut.size() && i < shown; ++i)
-            text += QStringLiteral("\n") + leftOut[i];
-        if (leftOut.size() > shown)
-            text += QStringLiteral("\n... and %1 more.").arg(leftOut.size() - shown);
-        warn(text);
+    constexpr int shown = 20;
+    auto listed = [&](QString text, const QStringList &lines) {
+        for (qsizetype i = 0; i < lines.size() && i < shown; ++i)
+            text += QStringLiteral("\n") + lines[i];
+        if (lines.size() > shown)
+            text += QStringLiteral("\n... and %1 more.").arg(lines.size() - shown);
+        return text;
+    };
+    // One message for every renamed file, not one box each.
+    if (!renamed.isEmpty())
+        warn(listed(QStringLiteral("These files share their name with another file of the site and are published "
+                                   "under a name of their own; references to them use it:"),
+                    renamed));
+    // References that lead nowhere: one summary, once per missing file.
+    if (every) {
+        QStringList lines;
+        qint64 references = 0;
+        for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
+            if (it.value() == 0)
+                continue;
+            references += it.value();
+            lines << it.key();
+        }
+        if (!lines.isEmpty()) {
+            lines.sort();
+            const QString head = QStringLiteral("%1 %2 to %3 missing %4, left as written:")
+                                     .arg(references)
+                                     .arg(references == 1 ? QStringLiteral("reference") : QStringLiteral("references"))
+                                     .arg(lines.size())
+                                     .arg(lines.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+            warn(listed(head, lines));
+        }
     }
 
     // The applets' class files, from the class store.

@@ -3,6 +3,7 @@
 #include "project/SiteLists.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -39,23 +40,37 @@ QStringList classFiles(unsigned mark);
 // name in the site (plus the reference's "#..." / "?..." suffix).
 struct RewriteMap {
     QHash<QString, QString> byPath; // absolute source path -> name in the site
-    // Upper-case bare name -> name in the site, per list: a reference that
-    // the lists passed over as already listed under the same name.
-    QHash<QString, QString> byName[SiteLists::KindCount];
 };
 
 struct RewriteResult {
     QByteArray text;
     bool changed = false;
     unsigned marks = 0;
-    // Existing files that share a published name without being published.
-    QStringList leftOut;
+    // References to files that do not exist: absolute path -> how often.
+    QHash<QString, int> missing;
 };
 
 // Rewrites the reference values of one document (bytes in its own encoding,
 // everything else kept byte for byte). baseDir is the folder of the source
 // document, against which its relative references resolve.
 RewriteResult rewriteReferences(const SourceText &src, const QString &baseDir, const RewriteMap &map);
+// The same for every reference (EveryReference scan) of a document, or of a
+// stylesheet. The file part of a value is decoded to find the file and the
+// new name is written percent-encoded; the rest of the value is kept as
+// written. Local references to files that do not exist are counted in
+// missing and left as they are.
+// cache: what the references met so far resolved to, kept across the texts
+// of one publishing (most references repeat from page to page), or null.
+struct RewriteCache {
+    QHash<QString, QHash<QString, QString>> resolved; // folder -> file part -> path
+    QHash<QString, bool> isFile;                      // path -> whether it is a file
+};
+RewriteResult rewriteEveryReference(const SourceText &src, const QString &baseDir, const RewriteMap &map,
+                                    bool stylesheet, RewriteCache *cache = nullptr);
+
+// The name a file takes in the site when its own name is taken: "stem-2.ext",
+// "stem-3.ext" ... the first whose upper-case form is not in taken.
+QString freeName(const QString &name, const QSet<QString> &taken);
 
 // Publishing: copies the files of the lists into SiteFolder = Place + Name,
 // rewriting the references of the documents, and adds the class files of
@@ -68,6 +83,9 @@ public:
     std::function<void(qint64 done, qint64 total, const QString &current)> onProgress;
     // Called now and then while a large file is copied.
     std::function<void()> onBusy;
+    // How documents are read; EveryReference also rewrites stylesheets and
+    // reports references that lead nowhere in one summary.
+    ScanMode mode = ScanMode::FirstQuoted;
 
     struct Result {
         bool stopped = false; // nothing (more) was written: bad Place, folder, or a source in the way

@@ -13,11 +13,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QSettings>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -289,6 +291,58 @@ TEST_F(FinalSite, CollectsIntoTheListsAppendsWhileOpenAndPublishes)
     EXPECT_EQ(TestEnv::readFile(env.workPath("out/site/index.html")),
               "<a href=\"p.html#x\">p</a><img src=\"a.gif\"><link href=\"c.css\">");
     EXPECT_EQ(TestEnv::readFile(env.workPath("out/site/p.html")), "<img src=\"a.gif\">");
+}
+
+TEST_F(FinalSite, EveryReferenceCheckBoxIsRememberedAndCollectsAgain)
+{
+    const QString index = write("e/index.html", "<link rel=\"stylesheet\" href=\"css/s.css\">"
+                                                "<a class=\"x\" href=\"sub/index.html\">sub</a><img src=\"a.gif\">");
+    write("e/css/s.css", "body{background:url(../bg.gif)}");
+    write("e/sub/index.html", "<img alt=\"b\" src=\"../a.gif\">");
+    write("e/a.gif", "a");
+    write("e/bg.gif", "bg");
+    EXPECT_FALSE(env.ctx->settings().value(PublishFinalWindow::settingsKey(), false).toBool());
+    PublishFinalWindow *w = collectFrom(index);
+    ASSERT_TRUE(w);
+    auto *every = child<QCheckBox>(w, "all_references");
+    EXPECT_EQ(every->text(), "Find every reference (stylesheets, scripts, all attributes)");
+    EXPECT_FALSE(every->isChecked());
+    EXPECT_EQ(texts(w, "List1"), QStringList{index});
+    EXPECT_EQ(texts(w, "List2"), QStringList{"a.gif"});
+    // An added file stays when the lists are collected again.
+    const QString extra = write("x/extra.txt", "extra");
+    prompts().files.push_back(extra);
+    click(w, "Command4");
+
+    every->click();
+    EXPECT_TRUE(env.ctx->settings().value(PublishFinalWindow::settingsKey()).toBool());
+    EXPECT_EQ(w->scanMode(), ScanMode::EveryReference);
+    EXPECT_EQ(texts(w, "List1"), (QStringList{index, "sub/index.html"}));
+    EXPECT_EQ(texts(w, "List2"), (QStringList{"a.gif", "../bg.gif"}));
+    EXPECT_EQ(texts(w, "List3"), (QStringList{"css/s.css", extra}));
+    // Long entries are shortened in the middle; the tool tip has the whole path.
+    auto *list1 = child<QListWidget>(w, "List1");
+    EXPECT_EQ(list1->textElideMode(), Qt::ElideMiddle);
+    EXPECT_EQ(list1->item(1)->toolTip(), env.workPath("e/sub/index.html"));
+
+    QDir(env.work.path()).mkdir("out");
+    child<QLineEdit>(w, "proj_directory")->setText(env.workPath("out"));
+    child<QLineEdit>(w, "proj_name")->setText("site");
+    click(w, "Command2");
+    EXPECT_EQ(prompts().messages(),
+              QStringList{"These files share their name with another file of the site and are published under a "
+                          "name of their own; references to them use it:\nindex-2.html: " +
+                          env.workPath("e/sub/index.html")});
+    EXPECT_EQ(TestEnv::readFile(env.workPath("out/site/index.html")),
+              "<link rel=\"stylesheet\" href=\"s.css\"><a class=\"x\" href=\"index-2.html\">sub</a><img src=\"a.gif\">");
+    EXPECT_EQ(TestEnv::readFile(env.workPath("out/site/s.css")), "body{background:url(bg.gif)}");
+    QApplication::processEvents();
+
+    // The next window starts in the mode chosen last.
+    PublishFinalWindow *again = collectFrom(index);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(child<QCheckBox>(again, "all_references")->isChecked());
+    EXPECT_EQ(texts(again, "List1"), (QStringList{index, "sub/index.html"}));
 }
 
 TEST_F(FinalSite, MissingPlaceKeepsTheWindowOpen)

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTextStream>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -178,24 +179,58 @@ TEST_F(Publish, AppletCodebaseBecomesClassesAndMarksCopyTheClassFiles)
     EXPECT_FALSE(QFileInfo::exists(path("out/site/Scroll_1.class")));
 }
 
-TEST_F(Publish, SameBareNameTwiceKeepsOneFileAndEveryLinkPointsToIt)
+TEST_F(Publish, SameBareNameTwiceIsRenamedAndTheSameFileIsPublishedOnce)
 {
-    write("s/index.html", "<a href=\"sub/index.html\">sub</a><img src=\"a/x.gif\"><a href=\"p.html\">p</a>");
-    write("s/sub/index.html", "sub index");
+    write("s/index.html", "<a href=\"sub/index.html\">sub</a><img src=\"a/x.gif\"><a href=\"p.html\">p</a>"
+                          "<img src=\"b/X.GIF\"><img src=\"a/same.gif\">");
+    write("s/sub/index.html", "<a href=\"../index.html\">up</a><img src=\"../b/X.GIF\">");
     write("s/a/x.gif", "first");
-    write("s/p.html", "<img src=\"b/x.gif\">");
+    write("s/p.html", "<img src=\"b/x.gif\"><img src=\"b/X.GIF\">");
     write("s/b/x.gif", "second");
+    write("s/b/X.GIF", "third");
+    write("s/a/same.gif", "same");
+    // The same file under a second name (a hard link) is published once.
+    ASSERT_EQ(::link(QFile::encodeName(path("s/a/same.gif")).constData(),
+                     QFile::encodeName(path("s/b/alias.gif")).constData()),
+              0);
+    write("s/p.html", "<img src=\"b/x.gif\"><img src=\"b/X.GIF\"><img src=\"b/alias.gif\">");
     QDir(env.work.path()).mkdir("out");
-    run("s/index.html", path("out"), "site");
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    // The later image wins, and the document skipped as already listed under
-    // its bare name is left out: both are reported.
-    EXPECT_EQ(read("out/site/x.gif"), "second");
-    EXPECT_EQ(warnings, QStringList{"Only one file can be published under each name. These files are left out, and "
-                                    "references to them point to the file published under the same name:\n"
-                                    "x.gif: " + path("s/a/x.gif") + "\nindex.html: " + path("s/sub/index.html")});
-    EXPECT_EQ(read("out/site/index.html"), "<a href=\"index.html\">sub</a><img src=\"x.gif\"><a href=\"p.html\">p</a>");
-    EXPECT_EQ(brokenLinks(path("out/site")), QStringList());
+    for (const ScanMode mode : {ScanMode::FirstQuoted, ScanMode::EveryReference}) {
+        SCOPED_TRACE(int(mode));
+        lists.clear();
+        messages.clear();
+        warnings.clear();
+        QDir(path("out/site")).removeRecursively();
+        collectSite(path("s/index.html"), lists, [&](const QString &m) { messages << m; }, {}, mode);
+        SitePublisher p;
+        p.mode = mode;
+        p.onMessage = [&](const QString &m, bool failure) { (failure ? messages : warnings) << m; };
+        p.publish(lists, path("out"), "site", env.home.path());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        // Names compare without letter case; every file keeps its content.
+        EXPECT_EQ(read("out/site/x.gif"), "first");
+        EXPECT_EQ(read("out/site/X-2.GIF"), "third");
+        EXPECT_EQ(read("out/site/x-3.gif"), "second");
+        EXPECT_EQ(read("out/site/index-2.html"), "<a href=\"index.html\">up</a><img src=\"X-2.GIF\">");
+        EXPECT_EQ(read("out/site/index.html"), "<a href=\"index-2.html\">sub</a><img src=\"x.gif\"><a href=\"p.html\">p</a>"
+                                               "<img src=\"X-2.GIF\"><img src=\"same.gif\">");
+        EXPECT_EQ(read("out/site/p.html"), "<img src=\"x-3.gif\"><img src=\"X-2.GIF\"><img src=\"same.gif\">");
+        EXPECT_FALSE(QFileInfo::exists(path("out/site/alias.gif")));
+        EXPECT_EQ(warnings, QStringList{"These files share their name with another file of the site and are published "
+                                        "under a name of their own; references to them use it:\n"
+                                        "index-2.html: " + path("s/sub/index.html") + "\nX-2.GIF: " +
+                                        path("s/b/X.GIF") + "\nx-3.gif: " + path("s/b/x.gif")});
+        EXPECT_EQ(brokenLinks(path("out/site")), QStringList());
+    }
+}
+
+TEST(SitePublisher, FreeNameCountsUpPastTakenNames)
+{
+    const QSet<QString> taken{"A.HTML", "A-2.HTML", "NOEXT", "A-2-2.HTML"};
+    EXPECT_EQ(freeName("a.html", taken), "a-3.html");
+    EXPECT_EQ(freeName("noext", taken), "noext-2");
+    EXPECT_EQ(freeName(".htaccess", taken), ".htaccess-2");
+    EXPECT_EQ(freeName("a.b.css", taken), "a.b-2.css");
 }
 
 TEST_F(Publish, MissingFilesAreReportedWithTheirListsMessagesAndPublishingGoesOn)
@@ -320,6 +355,28 @@ TEST_F(Publish, CommandLineReportsOnStandardErrorAndExitsNonZeroOnFailure)
     err.clear();
     EXPECT_EQ(runCli({"--place", path("out")}, &err), 2);
     EXPECT_TRUE(err.contains("Usage: pexora --publish DOCUMENT --place DIR"));
+}
+
+TEST_F(Publish, CommandLineAllReferencesFindsStylesheetsAndSumsUpMissingFiles)
+{
+    write("c/index.html", "<link rel=\"stylesheet\" href=\"s.css\"><a href=\"gone.html\">1</a><a href=\"gone.html#x\">2</a>");
+    write("c/s.css", "p{background:url(p.png)}");
+    write("c/p.png", "png");
+    QDir(env.work.path()).mkdir("out");
+    QString err;
+    QTextStream s(&err);
+    EXPECT_EQ(runPublishCommand({"pexora", "--publish", path("c/index.html"), "--place", path("out"), "--name", "site",
+                                 "--all-references"},
+                                s),
+              0);
+    EXPECT_EQ(err, "2 references to 1 missing file, left as written:\n" + path("c/gone.html") + "\n");
+    EXPECT_EQ(read("out/site/p.png"), "png");
+    EXPECT_EQ(read("out/site/index.html"), read("c/index.html"));
+
+    err.clear();
+    EXPECT_EQ(runPublishCommand({"pexora", "--publish", path("c/none.html"), "--place", path("out"), "--all-references"}, s),
+              1);
+    EXPECT_EQ(err, "Can't open file: " + path("c/none.html") + "\n");
 }
 
 TEST(PublishCommand, RecognisesItsArguments)

@@ -141,7 +141,11 @@ TEST(ReferenceScanFile, CollectsDocumentsInListOrderAndReportsUnreadableOnes)
     SiteLists lists;
     QStringList messages, current;
     collectSite(env.workPath("index.html"), lists, [&](const QString &m) { messages << m; },
-                [&](const QString &c) { current << c; });
+                [&](const QString &c, qint64 scanned, qint64 found) {
+                    current << c;
+                    EXPECT_EQ(scanned, current.size() - 1);
+                    EXPECT_GT(found, scanned);
+                });
     QStringList docs;
     for (const SiteEntry &e : lists.list(SiteLists::Documents))
         docs << e.text;
