@@ -2,7 +2,7 @@
 
 #include "app/AboutWindow.h"
 #include "core/AppContext.h"
-#include "app/HelpWindow.h"
+#include "widgets/HelpWindow.h"
 #include "app/RecoveryController.h"
 #include "widgets/Icons.h"
 #include "core/RecentFiles.h"

@@ -62,10 +62,10 @@ int main(int argc, char *argv[])
     AppContext ctx(appDir, std::make_unique<QtPrompts>());
     ctx.currentDir = QDir::currentPath();
 
-    QPointer<OrvantaHelpWindow> help;
+    QPointer<HelpWindow> help;
     ctx.showHelp = [&help, appDir](int context) {
         if (!help) {
-            help = new OrvantaHelpWindow(appDir + QStringLiteral("/help"));
+            help = makeOrvantaHelpWindow(appDir + QStringLiteral("/help"));
             help->setAttribute(Qt::WA_DeleteOnClose);
         }
         help->showContext(context);

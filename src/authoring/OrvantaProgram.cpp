@@ -4,53 +4,18 @@
 #include "authoring/WizardDesigner.h"
 #include "core/Prompts.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
-#include <QTextBrowser>
-#include <QUrl>
 
 #include <cstdio>
 
-OrvantaHelpWindow::OrvantaHelpWindow(const QString &helpDir, QWidget *parent)
-    : QMainWindow(parent)
-    , m_dir(helpDir)
-    , m_browser(new QTextBrowser(this))
+HelpWindow *makeOrvantaHelpWindow(const QString &helpDir, QWidget *parent)
 {
-    setObjectName(QStringLiteral("orvanta_help"));
-    setWindowTitle(QStringLiteral("Orvanta Help"));
-    m_browser->setObjectName(QStringLiteral("help_browser"));
-    m_browser->setSearchPaths({m_dir});
-    m_browser->setOpenExternalLinks(true);
-    setCentralWidget(m_browser);
-    QFile f(m_dir + QStringLiteral("/contexts.txt"));
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        while (!f.atEnd()) {
-            const QString line = QString::fromUtf8(f.readLine()).trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-                continue;
-            const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            bool ok = false;
-            const int n = parts.value(0).toInt(&ok);
-            if (ok && parts.size() >= 2)
-                m_contexts.insert(n, parts[1]);
-        }
-    }
-    resize(700, 560);
-}
-
-QString OrvantaHelpWindow::pageForContext(int context) const
-{
-    const QString contents = m_contexts.value(OrvantaHelp::Contents, QStringLiteral("orvanta.html"));
-    return context == 0 ? contents : m_contexts.value(context, contents);
-}
-
-void OrvantaHelpWindow::showContext(int context)
-{
-    m_browser->setSource(QUrl::fromLocalFile(m_dir + QLatin1Char('/') + pageForContext(context)));
-    show();
-    raise();
-    activateWindow();
+    auto *w = new HelpWindow(helpDir, QStringLiteral("Orvanta"), OrvantaHelp::Contents,
+                             QStringLiteral("orvanta.html"), parent);
+    w->setObjectName(QStringLiteral("orvanta_help"));
+    w->resize(700, 560);
+    return w;
 }
 
 namespace {

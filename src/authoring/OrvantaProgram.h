@@ -1,27 +1,12 @@
 #pragma once
 
-#include <QMainWindow>
-#include <QMap>
-#include <QStringList>
+#include "widgets/HelpWindow.h"
 
-class QTextBrowser;
+#include <QString>
 
-// Orvanta's help window: the pages of AppDir/help, found by context number
-// through help/contexts.txt; context 0 and numbers without a page show
-// Orvanta's contents page.
-class OrvantaHelpWindow : public QMainWindow {
-    Q_OBJECT
-public:
-    explicit OrvantaHelpWindow(const QString &helpDir, QWidget *parent = nullptr);
-    QString pageForContext(int context) const;
-    void showContext(int context);
-    QTextBrowser *browser() const { return m_browser; }
-
-private:
-    QString m_dir;
-    QMap<int, QString> m_contexts;
-    QTextBrowser *m_browser;
-};
+// Orvanta's help window: the shared viewer on AppDir/help, whose context 0
+// and numbers without a page show Orvanta's contents page.
+HelpWindow *makeOrvantaHelpWindow(const QString &helpDir, QWidget *parent = nullptr);
 
 // orvanta --convert INPUT OUTPUT: reads INPUT as Open does (Pexscript or
 // HotDog) and writes OUTPUT as Save As does. Messages go to standard error;

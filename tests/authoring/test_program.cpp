@@ -81,7 +81,8 @@ TEST(OrvantaConvert, FailuresWriteNothingAndSaySo)
 TEST(OrvantaHelp, EveryWindowHasItsPage)
 {
     const QString help = QStringLiteral(PEXORA_SOURCE_DIR "/help");
-    OrvantaHelpWindow w(help);
+    std::unique_ptr<HelpWindow> owner(makeOrvantaHelpWindow(help));
+    HelpWindow &w = *owner;
     EXPECT_EQ(w.pageForContext(0), "orvanta.html");
     for (int context = OrvantaHelp::Contents; context <= OrvantaHelp::TestRun; ++context) {
         const QString page = w.pageForContext(context);

@@ -1,2 +1,2 @@
 #include "app/MainWindow.h"
-#include "app/HelpWindow.h"
+#include "app/AboutWindow.h"

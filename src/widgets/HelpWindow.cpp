@@ -1,4 +1,4 @@
-#include "app/HelpWindow.h"
+#include "widgets/HelpWindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -6,13 +6,15 @@
 #include <QToolBar>
 #include <QUrl>
 
-HelpWindow::HelpWindow(const QString &helpDir, QWidget *parent)
+HelpWindow::HelpWindow(const QString &helpDir, const QString &program, int contentsContext, const QString &fallback,
+                       QWidget *parent)
     : QMainWindow(parent)
     , m_dir(helpDir)
+    , m_title(program + QStringLiteral(" Help"))
     , m_browser(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("help_viewer"));
-    setWindowTitle(QStringLiteral("Pexora Help"));
+    setWindowTitle(m_title);
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_browser->setObjectName(QStringLiteral("help_browser"));
     m_browser->setSearchPaths({m_dir});
@@ -37,7 +39,7 @@ HelpWindow::HelpWindow(const QString &helpDir, QWidget *parent)
     connect(m_browser, &QTextBrowser::forwardAvailable, fwd, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
         const QString t = m_browser->documentTitle();
-        setWindowTitle(t.isEmpty() ? QStringLiteral("Pexora Help") : t + QStringLiteral(" - Pexora Help"));
+        setWindowTitle(t.isEmpty() ? m_title : t + QStringLiteral(" - ") + m_title);
     });
 
     QFile f(m_dir + QStringLiteral("/contexts.txt"));
@@ -53,12 +55,13 @@ HelpWindow::HelpWindow(const QString &helpDir, QWidget *parent)
                 m_contexts.insert(n, parts[1]);
         }
     }
+    m_contents = m_contexts.value(contentsContext, fallback);
     resize(760, 620);
 }
 
 QString HelpWindow::pageForContext(int context) const
 {
-    return m_contexts.value(context, QStringLiteral("index.html"));
+    return context == 0 ? m_contents : m_contexts.value(context, m_contents);
 }
 
 void HelpWindow::showContext(int context)
