@@ -79,10 +79,23 @@ void RecoveryController::attach(EditorDocument *doc)
     });
 }
 
+void RecoveryController::openStore()
+{
+    // Making the folder and taking the run's lock cost tens of milliseconds
+    // on some file systems: the writer does it, ahead of its first copy.
+    // Without a folder the copies fail quietly and editing goes on.
+    if (m_open)
+        return;
+    m_open = true;
+    RecoveryStore *store = &m_store;
+    m_pool.start([store] { store->open(); });
+}
+
 void RecoveryController::changed(EditorDocument *doc)
 {
     if (!enabled())
         return;
+    openStore();
     Pending &p = m_pending[doc];
     if (p.since < 0)
         p.since = nowMs();
@@ -116,8 +129,7 @@ void RecoveryController::write(EditorDocument *doc, const QString &replacing)
     const int slot = doc->slot();
     if (!enabled() || !m_ctx.slotTable.valid(slot) || !m_ctx.slotTable[slot].dirty)
         return;
-    if (!m_open && !(m_open = m_store.open()))
-        return; // no recovery folder: nothing to do but go on editing
+    openStore();
     p.copying = true;
     p.pieces.clear();
     QsciScintilla *ed = doc->editor();
@@ -229,6 +241,7 @@ void RecoveryController::forget(EditorDocument *doc)
     }
     if (m_open)
         m_store.remove(doc->slot());
+
 }
 
 bool RecoveryController::busy()

@@ -74,6 +74,7 @@ private:
         QMetaObject::Connection changes;
         QString replacing;
     };
+    void openStore();
     void changed(EditorDocument *doc);
     void schedule(EditorDocument *doc, qint64 delayMs);
     void write(EditorDocument *doc, const QString &replacing = {});
@@ -85,7 +86,7 @@ private:
     MainWindow &m_main;
     AppContext &m_ctx;
     RecoveryStore m_store;
-    bool m_open = false;
+    bool m_open = false; // the store's opening has been handed to the writer
     QThreadPool m_pool;
     QHash<EditorDocument *, Pending> m_pending;
     int m_sliceBudgetMs = 4;

@@ -280,6 +280,13 @@ bool RecoveryStore::decode(const QByteArray &bytes, RecoveryEntry *out, bool wit
 
 bool RecoveryStore::write(int slot, quint64 gen, const RecoveryEntry &entry, QString *error)
 {
+    // Only a run holding its lock writes: a file without a live lock is
+    // another run's to recover.
+    if (!m_lock) {
+        if (error)
+            *error = QStringLiteral("The recovery folder is not open.");
+        return false;
+    }
     const QString target = fileFor(slot);
     QSaveFile f(target);
     auto fail = [&] {

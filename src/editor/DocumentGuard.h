@@ -76,7 +76,9 @@ struct RecoveryEntry {
 // lock file in the folder while it lives; files of runs whose lock is gone
 // (the process died) are the ones offered for recovery.
 //
-// write() may run on any thread; everything else belongs to one thread.
+// write() may run on any thread; open(), write() and close() must not run at
+// the same time (the recovery controller opens and writes on its writer
+// thread and closes once that is done); the rest belongs to one thread.
 class RecoveryStore {
 public:
     // folder: where the files live, e.g. defaultFolder().
