@@ -14,6 +14,7 @@ BUILD_PACKAGES=(
   python3 python3-html5lib
   xvfb xauth dbus-x11 dbus-bin at-spi2-core python3-pyatspi
   libgif-dev qt6-image-formats-plugins imagemagick
+  default-jdk-headless
 )
 
 as_root() {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace PathHelpers {
 
@@ -39,18 +40,58 @@ QString beforeLast(const QString &text, const QString &sep)
     return i < 0 ? QString() : text.left(i);
 }
 
-bool copyFolderFiles(const QString &appDir, const QString &subfolder, const QString &target)
+bool copyFile(const QString &source, const QString &target, QString *error)
 {
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("Cannot copy %1 to %2: %3")
+                         .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), reason);
+        return false;
+    };
+    const QFileInfo from(source);
+    const QFileInfo to(target);
+    if (from.exists() && to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+        return true; // already there: replacing it would lose it
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in.errorString());
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out.errorString());
+    QByteArray chunk(qMin<qint64>(qMax<qint64>(in.size(), 1), qint64(1) << 20), Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(chunk.data(), chunk.size());
+        if (n < 0)
+            return fail(in.errorString());
+        if (n == 0)
+            break;
+        if (out.write(chunk.constData(), n) != n)
+            return fail(out.errorString());
+    }
+    if (!out.commit())
+        return fail(out.errorString());
+    return true;
+}
+
+bool copyFolderFiles(const QString &appDir, const QString &subfolder, const QString &target, QString *error)
+{
+    if (error)
+        error->clear();
     const QDir src(appDir + QDir::fromNativeSeparators(subfolder));
     if (!src.exists() || !QFileInfo(target).isDir())
         return false;
     const QString to = QDir::fromNativeSeparators(target);
+    bool ok = true;
     for (const QString &f : src.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString dest = to + (to.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + f;
-        QFile::remove(dest);
-        QFile::copy(src.filePath(f), dest);
+        QString why;
+        if (!copyFile(src.filePath(f), dest, &why)) {
+            ok = false;
+            if (error)
+                *error += (error->isEmpty() ? QString() : QStringLiteral("\n")) + why;
+        }
     }
-    return true;
+    return ok;
 }
 
 } // namespace PathHelpers
