@@ -257,8 +257,8 @@ bool AppletDialog::ok()
         return false;
     }
     if (m_info.unloadOnOk) {
-        setAttribute(Qt::WA_DeleteOnClose);
-        close();
+        hide();
+        deleteLater();
     } else {
         hide();
     }
@@ -268,8 +268,8 @@ bool AppletDialog::ok()
 void AppletDialog::cancel()
 {
     if (m_info.unloadOnCancel) {
-        setAttribute(Qt::WA_DeleteOnClose);
-        close();
+        hide();
+        deleteLater();
     } else {
         hide();
     }

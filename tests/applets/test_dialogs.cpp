@@ -204,6 +204,7 @@ TEST_F(DialogFixture, TextRipplePresetsTextAndLifecycle)
     EXPECT_EQ(helpShown, QList<int>{84});
     open("java_textripple");
     click(d, "Command2"); // Cancel unloads
+    EXPECT_FALSE(d->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(d.isNull());
 }
