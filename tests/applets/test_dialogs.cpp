@@ -403,3 +403,19 @@ TEST_F(DialogFixture, AnimatorWarnsForAnUnsavedDocument)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(d.isNull());
 }
+
+TEST(AppletHelp, EveryDialogHasItsPage)
+{
+    QFile contexts(QStringLiteral(PEXORA_SOURCE_DIR "/help/contexts.txt"));
+    ASSERT_TRUE(contexts.open(QIODevice::ReadOnly));
+    QHash<int, QString> pages;
+    for (const QByteArray &line : contexts.readAll().split('\n')) {
+        const QList<QByteArray> f = line.trimmed().split(' ');
+        if (f.size() == 2 && !line.startsWith('#'))
+            pages.insert(f[0].toInt(), QString::fromUtf8(f[1]));
+    }
+    for (const AppletInfo &i : all()) {
+        ASSERT_TRUE(pages.contains(i.helpContext)) << i.helpContext;
+        EXPECT_TRUE(QFile::exists(QStringLiteral(PEXORA_SOURCE_DIR "/help/") + pages[i.helpContext]));
+    }
+}
