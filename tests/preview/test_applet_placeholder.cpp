@@ -44,5 +44,5 @@ TEST_F(PreviewTest, AppletsShowAsBoxesOfTheirSizeAndColour)
     EXPECT_EQ(boxes[1].toObject()["text"].toString(), "Java applet BlinkBull.class");
     EXPECT_EQ(boxes[1].toObject()["bg"].toString(), "rgb(192, 192, 192)");
     // The page file is as it was.
-    EXPECT_EQ(TestEnv::readFile(workPath(QStringLiteral("site/applets.html"))), page + "\r\n");
+    EXPECT_EQ(TestEnv::readFile(workPath(QStringLiteral("site/applets.html"))), page);
 }
