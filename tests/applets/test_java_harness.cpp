@@ -112,14 +112,14 @@ TEST(AppletHarness, AppletsReadTheirParamsAndPaintTheirBackground)
         else if (!line.startsWith("URL "))
             verdicts << line;
     }
-    EXPECT_EQ(verdicts, (QStringList{"OK Scroll_1", "OK BlinkBars", "OK BlinkBull", "OK TextRipple", "OK spriteswarm",
-                                     "OK Animator", "OK BlinkBars", "OK Scroll_1", "OK BlinkBars", "OK BlinkBull",
-                                     "OK TextRipple", "OK spriteswarm", "OK Animator"}))
-        << out.toStdString();
+    const QStringList allOk = {"OK Scroll_1",    "OK BlinkBars",   "OK BlinkBull",    "OK TextRipple", "OK spriteswarm",
+                               "OK Animator",    "OK BlinkBars",   "OK Scroll_1",     "OK BlinkBars",  "OK BlinkBull",
+                               "OK TextRipple",  "OK spriteswarm", "OK Animator"};
+    EXPECT_EQ(verdicts.join('\n').toStdString(), allOk.join('\n').toStdString());
     const QString base = QUrl::fromLocalFile(site).toString(QUrl::None).replace("file:///", "file:/");
     const QStringList expected = {base + "gifs/T1.gif", base + "gifs/T2.gif", base + "sounds/tune.au",
                                   base + "sounds/beep.au"};
-    EXPECT_EQ(animatorUrls.mid(0, 4), expected);
+    EXPECT_EQ(animatorUrls.mid(0, 4).join(' ').toStdString(), expected.join(' ').toStdString());
     for (const QString &u : expected)
         EXPECT_TRUE(QFile::exists(QUrl(u).toLocalFile())) << u.toStdString();
 }

@@ -108,7 +108,11 @@ public class AppletHarness implements AppletStub, AppletContext {
         // A point the applet leaves to its background colour.
         int x = 0;
         int y = 0;
-        if (code.equals("BlinkBars")) {
+        if (code.equals("Animator")) {
+            // The frames are drawn from the top left corner.
+            x = img.getWidth() - 1;
+            y = img.getHeight() - 1;
+        } else if (code.equals("BlinkBars")) {
             int bar = number(params.get("barwidth"), 15);
             if (bar < 1) {
                 bar = 15;
