@@ -4,10 +4,13 @@
 //
 //   xvfb-run -a build/tests/applet_screenshots OUTDIR
 #include "applets/AnimatorDialog.h"
+#include "core/AppContext.h"
+#include "core/Prompts.h"
 #include "applets/AppletDialogs.h"
 #include "editor/EditorBuffer.h"
 #include "imaging/Image.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
