@@ -7,7 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <filesystem>
 #include <optional>
 
 namespace AnimationBuild {
@@ -34,11 +35,24 @@ bool isGif(const QByteArray &b) { return b.startsWith("GIF87a") || b.startsWith(
 
 bool writeBytes(const QString &target, const QByteArray &bytes, QString *why)
 {
-    QSaveFile f(target);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
-        return true;
-    *why = f.errorString();
-    return false;
+    // A temporary file beside the target, renamed over it when complete.
+    QTemporaryFile temp(QFileInfo(target).absolutePath() + QStringLiteral("/.pexora-frame-XXXXXX"));
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush()) {
+        *why = temp.errorString();
+        return false;
+    }
+    const QString tempName = temp.fileName();
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    temp.close();
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(tempName).toStdString(), QFile::encodeName(target).toStdString(), ec);
+    if (ec) {
+        *why = QString::fromLocal8Bit(ec.message().c_str());
+        return false;
+    }
+    temp.setAutoRemove(false);
+    return true;
 }
 
 QString failure(const QString &source, const QString &target, const QString &why)

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <filesystem>
 
 namespace PathHelpers {
 
@@ -52,24 +53,27 @@ bool copyFile(const QString &source, const QString &target, QString *error)
     const QFileInfo to(target);
     if (from.exists() && to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
         return true; // already there: replacing it would lose it
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
-    QByteArray chunk(qMin<qint64>(qMax<qint64>(in.size(), 1), qint64(1) << 20), Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(chunk.data(), chunk.size());
-        if (n < 0)
-            return fail(in.errorString());
-        if (n == 0)
-            break;
-        if (out.write(chunk.constData(), n) != n)
-            return fail(out.errorString());
-    }
-    if (!out.commit())
-        return fail(out.errorString());
+    if (!from.isFile())
+        return fail(from.exists() ? QStringLiteral("not a file") : QStringLiteral("No such file or directory"));
+    // A temporary file beside the target, filled by the kernel's own copy
+    // and renamed over the target: the target is either the old file or the
+    // whole new one.
+    QTemporaryFile temp(to.absolutePath() + QStringLiteral("/.pexora-copy-XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open())
+        return fail(temp.errorString());
+    const std::filesystem::path tempPath = QFile::encodeName(temp.fileName()).toStdString();
+    temp.close();
+    std::error_code ec;
+    std::filesystem::copy_file(QFile::encodeName(source).toStdString(), tempPath,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        return fail(QString::fromLocal8Bit(ec.message().c_str()));
+    QFile::setPermissions(temp.fileName(), from.permissions()); // not the temporary file's 0600
+    std::filesystem::rename(tempPath, QFile::encodeName(target).toStdString(), ec);
+    if (ec)
+        return fail(QString::fromLocal8Bit(ec.message().c_str()));
+    temp.setAutoRemove(false); // renamed away
     return true;
 }
 

@@ -147,3 +147,15 @@ TEST_F(BuildFixture, OtherPicturesBecomeGifsAndFailuresAreReported)
     const QString junk = env.writeFile("junk.png", "not a picture");
     EXPECT_TRUE(AnimationBuild::run(settings({junk}), w).startsWith("Problem copying " + junk));
 }
+
+TEST_F(BuildFixture, CopiesAreReadableLikeTheirSources)
+{
+    const QString a = gif("a.gif", Qt::red);
+    QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QImage bmp(3, 3, QImage::Format_RGB32);
+    bmp.fill(Qt::blue);
+    ASSERT_TRUE(bmp.save(env.workPath("b.bmp"), "BMP"));
+    ASSERT_EQ(AnimationBuild::run(settings({a, env.workPath("b.bmp")}), w), "");
+    for (const char *f : {"gifs/T1.gif", "gifs/T2.gif"})
+        EXPECT_TRUE(QFile::permissions(w + f) & QFile::ReadOther) << f;
+}
