@@ -20,6 +20,8 @@ struct Copy {
     QString target;
     bool toGif = false;      // frame: converted when it is not a GIF
     std::optional<QByteArray> preloaded;
+    QString sourceKey;
+    QString targetKey;
 };
 
 QString native(const QString &p) { return QDir::toNativeSeparators(p); }
@@ -112,11 +114,13 @@ QString run(const Applets::AnimatorSettings &s, const QString &workDir)
     QList<Copy> planned;
     planned.reserve(copies.size());
     for (Copy &c : copies) {
-        const QString t = key(c.target);
+        c.targetKey = key(c.target);
+        c.sourceKey = key(c.source);
+        const QString &t = c.targetKey;
         auto it = byTarget.constFind(t);
         if (it != byTarget.constEnd()) {
             const Copy &first = planned[*it];
-            if (key(first.source) == key(c.source) && first.toGif == c.toGif)
+            if (first.sourceKey == c.sourceKey && first.toGif == c.toGif)
                 continue;
             return QStringLiteral("Two different files would be copied to %1:\n%2\n%3")
                 .arg(native(c.target), native(first.source), native(c.source));
@@ -128,7 +132,7 @@ QString run(const Applets::AnimatorSettings &s, const QString &workDir)
     // Sources that are themselves targets (a frame already named T2.gif in
     // IMG) are read before any target is replaced.
     for (Copy &c : planned) {
-        if (!byTarget.contains(key(c.source)) || key(c.source) == key(c.target))
+        if (!byTarget.contains(c.sourceKey) || c.sourceKey == c.targetKey)
             continue;
         QFile f(c.source);
         if (!f.open(QIODevice::ReadOnly))
@@ -150,8 +154,16 @@ QString run(const Applets::AnimatorSettings &s, const QString &workDir)
             QFile f(c.source);
             if (!f.open(QIODevice::ReadOnly))
                 return failure(c.source, c.target, f.errorString());
-            // A GIF is copied as it is; only the first bytes are needed to
-            // tell, but a frame is small and read whole either way.
+            // A GIF is copied byte for byte by the file system; anything
+            // else is read for conversion.
+            if (isGif(f.peek(6))) {
+                f.close();
+                if (c.sourceKey == c.targetKey)
+                    continue;
+                if (!PathHelpers::copyFile(c.source, c.target, &why))
+                    return why;
+                continue;
+            }
             bytes = f.readAll();
         }
         if (c.toGif && !isGif(bytes)) {
@@ -162,7 +174,7 @@ QString run(const Applets::AnimatorSettings &s, const QString &workDir)
             if (bytes.isEmpty())
                 return failure(c.source, c.target, picture.errorText());
         }
-        if (key(c.source) == key(c.target) && !c.toGif)
+        if (c.sourceKey == c.targetKey && !c.toGif)
             continue;
         if (!writeBytes(c.target, bytes, &why))
             return failure(c.source, c.target, why);
