@@ -16,11 +16,19 @@ bool fileExists(const QString &path);
 QString afterLast(const QString &text, const QString &sep);
 // The part of text before the last sep; empty when sep does not occur.
 QString beforeLast(const QString &text, const QString &sep);
-// Copies every file of appDir + subfolder into target (overwriting) when
-// both folders exist; returns false and copies nothing otherwise.
+// Copies source to target through a temporary file beside target that is
+// renamed over it at the end, so a failure never leaves a half-written
+// target. Copying a file onto itself does nothing and succeeds. On failure
+// error (when given) gets the file names and the reason.
+bool copyFile(const QString &source, const QString &target, QString *error = nullptr);
+// Copies every file of appDir + subfolder into target (overwriting, each
+// through copyFile) when both folders exist; returns false and copies
+// nothing otherwise, leaving error empty. A failed copy also returns false,
+// with the failures in error (one line each); the other files are copied.
 // subfolder starts and ends with a separator ("/java/textripple/"), target
 // ends with one. Subfolders of the source are not copied.
-bool copyFolderFiles(const QString &appDir, const QString &subfolder, const QString &target);
+bool copyFolderFiles(const QString &appDir, const QString &subfolder, const QString &target,
+                     QString *error = nullptr);
 
 } // namespace PathHelpers
 

@@ -1,6 +1,7 @@
 #include "editing/ColourPass.h"
 
-#include <QVariant>
+#include "editor/ColourStyles.h"
+
 #include <Qsci/qsciscintilla.h>
 #include <cstring>
 
@@ -18,57 +19,6 @@ qsizetype findByte(const char *s, qsizetype n, qsizetype from, char c)
     return p ? static_cast<const char *>(p) - s : n;
 }
 
-
-// Styles handed out to colours, per editor: every colour the pass has used
-// keeps its own style, so stretches the pass leaves alone keep their colour
-// when the settings change. Style 0 is the editor's own default.
-const char *kMapProperty = "pexoraColourStyles";
-
-bool usable(int style) { return style >= 1 && style <= 255 && (style < 32 || style > 39); }
-
-int styleFor(QsciScintilla *ed, quint32 rgb)
-{
-    QVariantMap map = ed->property(kMapProperty).toMap();
-    const QString key = QString::number(rgb);
-    auto it = map.constFind(key);
-    if (it != map.constEnd())
-        return it->toInt();
-    int next = 1;
-    for (const QVariant &v : std::as_const(map))
-        next = qMax(next, v.toInt() + 1);
-    while (next <= 255 && !usable(next))
-        ++next;
-    if (next > 255) {
-        // Every style is taken: start afresh with the whole text in the
-        // default style.
-        ed->SendScintilla(SB::SCI_STARTSTYLING, 0UL, 0xFFL);
-        ed->SendScintilla(SB::SCI_SETSTYLING, static_cast<unsigned long>(ed->SendScintilla(SB::SCI_GETLENGTH)), 0L);
-        map.clear();
-        next = 1;
-    }
-    map.insert(key, next);
-    ed->setProperty(kMapProperty, map);
-    return next;
-}
-
-// Gives a colour style the editor's current default font and background.
-void defineStyle(QsciScintilla *ed, int style, const QColor &fore)
-{
-    const unsigned long def = SB::STYLE_DEFAULT;
-    char font[256] = {};
-    ed->SendScintilla(SB::SCI_STYLEGETFONT, def, font);
-    ed->SendScintilla(SB::SCI_STYLESETFONT, static_cast<unsigned long>(style), font);
-    ed->SendScintilla(SB::SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(style),
-                      ed->SendScintilla(SB::SCI_STYLEGETSIZEFRACTIONAL, def));
-    ed->SendScintilla(SB::SCI_STYLESETWEIGHT, static_cast<unsigned long>(style),
-                      ed->SendScintilla(SB::SCI_STYLEGETWEIGHT, def));
-    ed->SendScintilla(SB::SCI_STYLESETITALIC, static_cast<unsigned long>(style),
-                      ed->SendScintilla(SB::SCI_STYLEGETITALIC, def));
-    ed->SendScintilla(SB::SCI_STYLESETBACK, static_cast<unsigned long>(style),
-                      ed->SendScintilla(SB::SCI_STYLEGETBACK, def));
-    ed->SendScintilla(SB::SCI_STYLESETFORE, static_cast<unsigned long>(style),
-                      static_cast<long>(fore.red() | (fore.green() << 8) | (fore.blue() << 16)));
-}
 
 } // namespace
 
@@ -140,10 +90,8 @@ void apply(QsciScintilla *ed, const QColor &tagColour, const QColor &textColour)
     const qsizetype first = findByte(text, n, 0, '<');
     if (first >= n)
         return; // nothing from the first "<" on: every colour stays
-    const int tagStyle = styleFor(ed, tagColour.rgb() & 0xFFFFFF);
-    const int textStyle = styleFor(ed, textColour.rgb() & 0xFFFFFF);
-    defineStyle(ed, tagStyle, tagColour);
-    defineStyle(ed, textStyle, textColour);
+    const int tagStyle = ColourStyles::styleFor(ed, tagColour);
+    const int textStyle = ColourStyles::styleFor(ed, textColour);
     // styleFor may have restyled; the text itself is unchanged.
     text = reinterpret_cast<const char *>(ed->SendScintillaPtrResult(SB::SCI_GETCHARACTERPOINTER));
 

@@ -24,6 +24,18 @@ void EditorBuffer::selectionInsert(const QString &text)
     focusEditor();
 }
 
+void EditorBuffer::selectionInsert(const QString &text, const QColor &colour)
+{
+    const QByteArray t = text.toUtf8();
+    const Pos at = selectionEnd();
+    beginUndoAction();
+    insertUtf8(at, t);
+    setCaret(at + t.size());
+    endUndoAction();
+    colourRange(at, t.size(), colour);
+    focusEditor();
+}
+
 void EditorBuffer::selectionWrap(const QString &before, const QString &after)
 {
     const QByteArray b = before.toUtf8();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -31,6 +33,9 @@ public:
     virtual void endUndoAction() {}
     // Gives the editor the keyboard focus (no-op without a widget).
     virtual void focusEditor() {}
+    // Shows the bytes [from, from + len) in a text colour (display only: the
+    // text and the undo history are unchanged). No-op by default.
+    virtual void colourRange(Pos from, Pos len, const QColor &colour) { Q_UNUSED(from) Q_UNUSED(len) Q_UNUSED(colour) }
     // Moves pos back to the first byte of the character it falls in.
     virtual Pos charStart(Pos pos) const;
 
@@ -49,6 +54,9 @@ public:
     // Inserts text directly after the selection, which stays in the document
     // unselected; the caret ends after the inserted text.
     void selectionInsert(const QString &text);
+    // The same, with the inserted text shown in a colour; text typed after
+    // it takes the editor's default colour.
+    void selectionInsert(const QString &text, const QColor &colour);
     // Puts before in front of and after behind the selection; the caret ends
     // directly after before, nothing selected.
     void selectionWrap(const QString &before, const QString &after);
@@ -70,8 +78,16 @@ public:
     void insertUtf8(Pos at, const QByteArray &text) override;
     void replaceUtf8(Pos from, Pos to, const QByteArray &text) override;
     void focusEditor() override { ++focusCount; }
+    void colourRange(Pos from, Pos len, const QColor &colour) override { colouredRanges.append({from, len, colour}); }
 
+    struct ColouredRange {
+        Pos from;
+        Pos length;
+        QColor colour;
+    };
     int focusCount = 0;
+    // Every colourRange() call, in order.
+    QList<ColouredRange> colouredRanges;
 
 private:
     Pos clamp(Pos p) const { return charStart(qBound<Pos>(0, p, length())); }

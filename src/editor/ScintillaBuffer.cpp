@@ -1,5 +1,7 @@
 #include "editor/ScintillaBuffer.h"
 
+#include "editor/ColourStyles.h"
+
 #include <Qsci/qsciscintilla.h>
 
 using SB = QsciScintillaBase;
@@ -65,6 +67,15 @@ void ScintillaBuffer::replaceUtf8(Pos from, Pos to, const QByteArray &text)
 void ScintillaBuffer::beginUndoAction() { m_ed->SendScintilla(SB::SCI_BEGINUNDOACTION); }
 
 void ScintillaBuffer::endUndoAction() { m_ed->SendScintilla(SB::SCI_ENDUNDOACTION); }
+
+void ScintillaBuffer::colourRange(Pos from, Pos len, const QColor &colour)
+{
+    if (len <= 0)
+        return;
+    const int style = ColourStyles::styleFor(m_ed, colour);
+    m_ed->SendScintilla(SB::SCI_STARTSTYLING, static_cast<unsigned long>(from), 0xFFL);
+    m_ed->SendScintilla(SB::SCI_SETSTYLING, static_cast<unsigned long>(len), static_cast<long>(style));
+}
 
 void ScintillaBuffer::focusEditor() { m_ed->setFocus(Qt::OtherFocusReason); }
 

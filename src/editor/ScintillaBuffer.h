@@ -22,6 +22,7 @@ public:
     void beginUndoAction() override;
     void endUndoAction() override;
     void focusEditor() override;
+    void colourRange(Pos from, Pos len, const QColor &colour) override;
     Pos charStart(Pos pos) const override;
 
     // Replaces the whole text without recording undo history: the buffer is

@@ -3,6 +3,7 @@
 #include "activex/ActiveXInstall.h"
 #include "analysis/AnalysisInstall.h"
 #include "app/MainWindow.h"
+#include "applets/AppletsInstall.h"
 #include "editing/EditingInstall.h"
 #include "forms/FormsInstall.h"
 #include "frames/FramesInstall.h"
@@ -19,6 +20,7 @@ void installSubsystems(MainWindow &main)
 {
     installActiveX(main);
     installAnalysis(main);
+    installApplets(main);
     installEditing(main);
     installForms(main);
     installFrames(main);

@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
                             QStringLiteral("DIR"));
     QCommandLineOption noSplash(QStringLiteral("no-splash"), QStringLiteral("Skip the start-up window."));
     QCommandLineOption show(QStringLiteral("show"),
-                            QStringLiteral("After start-up, trigger the menu entry or button with this object name."),
+                            QStringLiteral("After start-up, trigger the menu entry or button with this object name (repeatable; a later NAME may be a button of a window opened by an earlier one)."),
                             QStringLiteral("NAME"));
     QCommandLineOption typeText(QStringLiteral("type-text"),
                                 QStringLiteral("After start-up, type TEXT into every open document (scripted checks)."),
@@ -154,19 +154,30 @@ int main(int argc, char *argv[])
                 for (const auto &step : imageArgs.steps)
                     editor->apply(step);
         }
-        if (cl.isSet(show)) {
-            const QString name = cl.value(show);
-            QPointer<GifAnimatorWindow> w = animator;
-            QTimer::singleShot(300, &main, [&main, name, w, editor] {
+        // Each --show in turn, a moment apart: an entry of the image editor
+        // opened above, a menu entry or toolbar button of the main window,
+        // else a button of an open window (the active one first).
+        const QStringList shows = cl.values(show);
+        for (qsizetype i = 0; i < shows.size(); ++i) {
+            const QString name = shows[i];
+            QTimer::singleShot(300 * int(i + 1), &main, [&main, name, editor] {
                 if (editor && editor->triggerNamed(name))
                     return;
-                if (w) {
-                    if (auto *b = w->findChild<QAbstractButton *>(name)) {
-                        b->click();
-                        return;
+                if (main.triggerNamed(name))
+                    return;
+                QList<QWidget *> windows = QApplication::topLevelWidgets();
+                if (QWidget *active = QApplication::activeWindow())
+                    windows.prepend(active);
+                for (QWidget *w : windows) {
+                    if (!w->isVisible())
+                        continue;
+                    for (QAbstractButton *b : w->findChildren<QAbstractButton *>(name)) {
+                        if (b->isVisible() && b->isEnabled()) {
+                            b->click();
+                            return;
+                        }
                     }
                 }
-                main.triggerNamed(name);
             });
         }
     };

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "widgets/Icons.h"
 #include "widgets/WindowPlacement.h"
+#include "preview/AppletPlaceholder.h"
 #include "preview/LiveUpdate.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -66,6 +68,16 @@ PreviewBrowserWindow::PreviewBrowserWindow(AppContext &ctx, QWebEngineProfile *p
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("preview_view"));
     m_view->setPage(new PreviewPage(ctx, profile, m_view));
+    {
+        // Applets show as boxes of their size (the engine runs no applets).
+        QWebEngineScript placeholder;
+        placeholder.setName(QStringLiteral("pexora-applet-placeholder"));
+        placeholder.setInjectionPoint(QWebEngineScript::DocumentReady);
+        placeholder.setWorldId(QWebEngineScript::ApplicationWorld);
+        placeholder.setRunsOnSubFrames(true);
+        placeholder.setSourceCode(AppletPlaceholder::script());
+        m_view->page()->scripts().insert(placeholder);
+    }
     setCentralWidget(m_view);
 
     buildToolBar();

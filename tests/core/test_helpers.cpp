@@ -90,3 +90,22 @@ TEST(Pickers, ReturnWhatTheDialogLeftInItsSlot)
     env.ctx->showDirectoryDialog = [&](QWidget *) {}; // cancelled: slot keeps its last value
     EXPECT_EQ(env.ctx->pickDirectory(nullptr), "http://example.org/");
 }
+
+TEST(PathHelpers, CopyFolderFilesOntoItselfKeepsTheFiles)
+{
+    TestEnv env;
+    QDir(env.home.path()).mkpath("java/scroll_1");
+    const QString file = env.home.path() + "/java/scroll_1/Scroll_1.class";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("cafebabe");
+    f.close();
+    QString error;
+    EXPECT_TRUE(PathHelpers::copyFolderFiles(env.home.path(), "/java/scroll_1/", env.home.path() + "/java/scroll_1/",
+                                             &error));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(TestEnv::readFile(file), "cafebabe");
+    // A failed copy names the file and the reason.
+    EXPECT_FALSE(PathHelpers::copyFile(env.workPath("missing.class"), env.workPath("x.class"), &error));
+    EXPECT_TRUE(error.contains("missing.class")) << error.toStdString();
+}
