@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -23,7 +24,9 @@ public:
         qsizetype e = m_pos;
         while (e < n && d[e] != '\r' && d[e] != '\n')
             ++e;
-        *line = QString::fromUtf8(d + m_pos, e - m_pos);
+        // A value may itself begin with U+FEFF: keep it (the file's own
+        // byte order mark went with the decoding of the whole text).
+        *line = m_utf8.decode(QByteArrayView(d + m_pos, e - m_pos));
         if (e < n && d[e] == '\r' && e + 1 < n && d[e + 1] == '\n')
             m_pos = e + 2;
         else
@@ -34,6 +37,7 @@ public:
 private:
     const QByteArray &m_text;
     qsizetype m_pos = 0;
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };
 
 bool hasBreak(const QString &v) { return v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r')); }

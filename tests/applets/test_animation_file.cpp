@@ -75,6 +75,16 @@ TEST(AnimationFile, RoundTripKeepsCommasQuotesAndUtf8)
     AnimationFile h;
     AnimationFile::read("1\r\n1\r\n1\r\n\r\n\r\n 1 \r\nc:\\caf\xe9.gif\r\nNo Sound\r\n", &h);
     EXPECT_EQ(h.frames, QStringList{QString::fromUtf8("c:\\caf\xc3\xa9.gif")});
+
+    // A value that itself begins with U+FEFF keeps it through save and load
+    // (the file's own byte order mark is another matter).
+    AnimationFile bom = sample();
+    bom.frames[0] = QString(QChar(0xFEFF)) + QChar(0xFEFF) + "a.gif";
+    QByteArray bomOut;
+    ASSERT_TRUE(bom.write(&bomOut, nullptr));
+    AnimationFile bomBack;
+    AnimationFile::read(bomOut, &bomBack);
+    EXPECT_EQ(bomBack.frames[0], bom.frames[0]);
 }
 
 TEST(AnimationFile, TruncatedFilesKeepTheirCompleteFrames)
