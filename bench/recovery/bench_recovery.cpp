@@ -7,7 +7,8 @@
 // snapshot_ms are the first slice of the first and the slowest later copy),
 // then types keys into the document while the rest is copied and the worker
 // writes the 100 MB file. key_max_ms is the slowest key press (key event plus
-// the event processing after it, which includes the copy's slices), keys the
+// the event processing after it, which includes the copy's slices), key_p99_ms
+// the 99th percentile, keys the
 // number typed before the file was written. TypingAlone is the same typing
 // without a copy, for comparison.
 #include "app/MainWindow.h"
@@ -21,7 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,7 @@ void TypingWhileWriting(benchmark::State &state)
     QWidget *ed = w.doc->editor();
     double worstKey = 0, worstSnapshot = 0, firstSnapshot = -1;
     long keys = 0;
+    std::vector<double> keyTimes;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -89,7 +93,9 @@ void TypingWhileWriting(benchmark::State &state)
             worstSnapshot = qMax(worstSnapshot, ms);
         // Type until the copy is on disk.
         for (int i = 0; i < 2000; ++i) {
-            worstKey = qMax(worstKey, typeKey(ed));
+            const double k = typeKey(ed);
+            keyTimes.push_back(k);
+            worstKey = qMax(worstKey, k);
             ++keys;
             if (!rec->busy() && i > 20)
                 break;
@@ -99,6 +105,9 @@ void TypingWhileWriting(benchmark::State &state)
     state.counters["first_snapshot_ms"] = firstSnapshot;
     state.counters["snapshot_ms"] = worstSnapshot;
     state.counters["key_max_ms"] = worstKey;
+    std::sort(keyTimes.begin(), keyTimes.end());
+    if (!keyTimes.empty())
+        state.counters["key_p99_ms"] = keyTimes[size_t(double(keyTimes.size() - 1) * 0.99)];
     state.counters["keys"] = double(keys) / double(state.iterations());
 }
 
