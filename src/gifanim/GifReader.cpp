@@ -222,6 +222,10 @@ GifReader::Status walk(Source &src, FileContent &fc)
             }
             if (!src.byte(f.lzwMinCodeSize))
                 return cut();
+            // Frames of one animation are alike in size: room for the size of
+            // the last one saves most of the copying while the data grows.
+            if (!a.frames.isEmpty())
+                f.data.reserve(a.frames.constLast().data.size() + 4096);
             quint8 size = 0;
             for (;;) {
                 if (!src.byte(size))
@@ -232,6 +236,8 @@ GifReader::Status walk(Source &src, FileContent &fc)
                 if (!src.append(f.data, size))
                     return cut();
             }
+            if (f.data.capacity() - f.data.size() > 64 * 1024)
+                f.data.squeeze();
             if (pending.present) {
                 f.delay = pending.delay;
                 f.disposal = pending.disposal;

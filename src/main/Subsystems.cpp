@@ -11,7 +11,9 @@
 #include "gifanim/GifAnimatorInstall.h"
 #include "imagemap/ImageMapInstall.h"
 #include "imaging/ImagingInstall.h"
+#ifndef PEXORA_PREVIEW_MODULE
 #include "preview/PreviewInstall.h"
+#endif
 #include "project/ProjectInstall.h"
 #include "table/InstallTable.h"
 #include "wizard/InstallWizardPlayer.h"
@@ -28,7 +30,10 @@ void installSubsystems(MainWindow &main)
     installGifAnimator(main);
     installImageMap(main);
     installImaging(main);
+#ifndef PEXORA_PREVIEW_MODULE
+    // The program loads the preview as a module instead (main/PreviewModule).
     installPreview(main);
+#endif
     installProjects(main);
     installTableDesigner(main);
     installWizardPlayer(main);

@@ -4,6 +4,7 @@
 #include "app/RecoveryController.h"
 #include "editor/EditorDocument.h"
 #include "app/SplashWindow.h"
+#include "main/PreviewModule.h"
 #include "main/Subsystems.h"
 #include "project/PublishCommand.h"
 #include "imaging/ConvertCommand.h"
@@ -66,6 +67,8 @@ int main(int argc, char *argv[])
     // as root and then shows nothing; as root, run it without the sandbox.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    PreviewModule preview;
+    const bool previewLoaded = preview.load();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pexora"));
     QApplication::setOrganizationName(QStringLiteral("Pexora"));
@@ -126,6 +129,10 @@ int main(int argc, char *argv[])
 
     MainWindow main(ctx);
     installSubsystems(main);
+    if (previewLoaded)
+        preview.install(main);
+    else
+        QTextStream(stderr) << "pexora: the built-in preview is not available: " << preview.errorString() << '\n';
     auto start = [&] {
         main.firstLoad();
         main.showMaximized();

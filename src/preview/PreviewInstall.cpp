@@ -21,3 +21,6 @@ void installPreview(MainWindow &main)
     wire("mnuWMaximiseIE", &PreviewController::maximiseArea);
     wire("mnuWAddToolbars", &PreviewController::addToolbars);
 }
+
+// The entry point the program resolves after loading the preview module.
+extern "C" Q_DECL_EXPORT void pexoraInstallPreview(MainWindow &main) { installPreview(main); }
