@@ -1,5 +1,7 @@
 #include "gifanim/GifReader.h"
 
+#include "core/HeapReserve.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <cstring>
@@ -258,6 +260,9 @@ GifReader::Result GifReader::read(QIODevice &in, GifAnimation &anim, Mode mode, 
 {
     Result r;
     r.nextPosition = position;
+    // The frames of a large animation file all stay in memory.
+    if (!in.isSequential())
+        HeapReserve::prepareHeap(in.size() - in.pos());
     Source src(in);
     char head[13];
     if (!src.bytes(head, 3)) {

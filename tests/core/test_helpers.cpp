@@ -1,8 +1,12 @@
 #include "TestEnv.h"
 #include "core/ColourCodec.h"
+#include "core/HeapReserve.h"
 #include "core/PathHelpers.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <vector>
 #include <gtest/gtest.h>
 
 TEST(PathHelpers, AfterLastAndBeforeLast)
@@ -108,4 +112,35 @@ TEST(PathHelpers, CopyFolderFilesOntoItselfKeepsTheFiles)
     // A failed copy names the file and the reason.
     EXPECT_FALSE(PathHelpers::copyFile(env.workPath("missing.class"), env.workPath("x.class"), &error));
     EXPECT_TRUE(error.contains("missing.class")) << error.toStdString();
+}
+
+// Preparing the heap for a large read makes nothing resident by itself, and
+// what is allocated afterwards behaves as any heap memory.
+TEST(HeapReserve, PreparesWithoutTouchingAndAllocationsStayIntact)
+{
+    auto residentKb = [] {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        return qint64(-1);
+    };
+    EXPECT_FALSE(HeapReserve::prepareHeap(64 * 1024));         // too small to matter
+    EXPECT_FALSE(HeapReserve::prepareHeap(qint64(8) << 30));    // beyond the limit
+    const qint64 before = residentKb();
+    HeapReserve::prepareHeap(qint64(64) << 20);
+    const qint64 after = residentKb();
+    if (before >= 0 && after >= 0)
+        EXPECT_LT(after - before, 8 * 1024) << "the reserve was touched";
+
+    std::vector<QByteArray> pieces;
+    for (int i = 0; i < 600; ++i)
+        pieces.emplace_back(60 * 1024 + i, char(i % 251));
+    for (int i = 0; i < 600; ++i) {
+        ASSERT_EQ(pieces[i].size(), 60 * 1024 + i);
+        EXPECT_EQ(pieces[i].front(), char(i % 251));
+        EXPECT_EQ(pieces[i].back(), char(i % 251));
+    }
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Reading a large file whose contents stay in memory as many pieces (the
+// frames of an animation) makes the heap grow page by page, and every first
+// touch of a 4 KiB page is a page fault: on virtual machines that costs more
+// than the copying itself. prepareHeap() grows the program's main heap
+// (where the main thread allocates) once by about `bytes` and asks the system to back that
+// stretch with transparent huge pages where it offers them on request
+// (madvise). Nothing is touched, so nothing is resident until used, and the
+// memory goes back as usual once freed. Returns false (and changes nothing
+// that matters) where the platform has no such request or the size is out of
+// range; callers read the file either way.
+namespace HeapReserve {
+
+bool prepareHeap(qint64 bytes);
+
+} // namespace HeapReserve
