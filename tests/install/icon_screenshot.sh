@@ -34,7 +34,7 @@ DISPLAY="$display" QT_QPA_PLATFORM=xcb HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/co
 win=""
 for _ in $(seq 100); do
   win="$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -E '"Pexora' | grep -E ' [0-9]{4}x[0-9]{3}' \
-        | awk '{print $1}' | head -1)"
+        | awk '{print $1}' | head -1 || true)"
   [ -n "$win" ] && break
   sleep 0.2
 done
@@ -43,7 +43,7 @@ sleep 1.5
 DISPLAY="$display" xprop -id "$win" -notype 32c _NET_WM_ICON > "$tmp/icon.txt"
 DISPLAY="$display" import -window root "$tmp/screen.png"
 
-python3 - "$tmp/icon.txt" "$ROOT/packaging/icons/hicolor/48x48/apps/pexora.png" "$tmp/screen.png" "$out" <<'EOF'
+/usr/bin/python3 - "$tmp/icon.txt" "$ROOT/packaging/icons/hicolor/48x48/apps/pexora.png" "$tmp/screen.png" "$out" <<'EOF'
 import sys
 from PIL import Image, ImageDraw
 
@@ -74,7 +74,8 @@ for x, img in ((20, desktop), (290, window)):
 diff = sum(1 for a, b in zip(desktop.getdata(), window.getdata()) if max(abs(p - q) for p, q in zip(a, b)) > 8)
 draw.text((20, 232), "pixels differing by more than 8 of 255: %d of 2304" % diff, fill=(0, 0, 0, 255))
 draw.text((20, 252), "title bar of the running main window:", fill=(0, 0, 0, 255))
-canvas.alpha_composite(screen.crop((0, 0, 520, 110)), (20, 270))
+title = screen.crop((0, 0, 260, 50))
+canvas.alpha_composite(title.resize((520, 100), Image.NEAREST), (20, 270))
 canvas.convert("RGB").save(out)
 print(out, "differing pixels:", diff)
 EOF
