@@ -10,6 +10,8 @@
 # A new program needs only pexora_program(TARGET) and its files in packaging/.
 # The program finds its data in ../share/pexora (core/DataLocations).
 get_property(PEXORA_PROGRAMS GLOBAL PROPERTY PEXORA_PROGRAMS)
+# For tests/install, which checks the files of every program.
+file(WRITE ${CMAKE_BINARY_DIR}/pexora_programs.txt "${PEXORA_PROGRAMS}\n")
 set(_pkg ${CMAKE_SOURCE_DIR}/packaging)
 set(PEXORA_ICON_SIZES 16 22 24 32 48 64 128 256)
 

@@ -23,7 +23,13 @@ import subprocess
 import sys
 import tempfile
 
-PROGRAMS = ["pexora", "orvanta"]
+PROGRAMS = []  # every pexora_program() of the build, read by main()
+# The command forms whose usage texts name options, besides --help.
+FORMS = {
+    "pexora": [["--convert"], ["--publish"], ["--gif-animate", "--save"],
+               ["--image-edit", "x.bmp", "--save", "--show", "y"]],
+    "orvanta": [["--convert"]],
+}
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 failures = []
 
@@ -102,9 +108,7 @@ def options_of(program, build, tmp):
     """The long options a program names in its help and in the usage of its command forms."""
     exe = os.path.join(build, "bin", program)
     env = user_env(tmp)
-    forms = [["--help"], ["--convert"]]
-    if program == "pexora":
-        forms += [["--publish"], ["--gif-animate", "--save"], ["--image-edit", "x.bmp", "--save", "--show", "y"]]
+    forms = [["--help"]] + FORMS.get(program, [])
     found = set()
     for form in forms:
         code, out, err = run([exe] + form, env=env, cwd=tmp)
@@ -214,7 +218,7 @@ def run_installed(root, prefix, tmp):
     # Orvanta converts a shipped wizard.
     wizards = [os.path.join(d, f) for d, _, fs in os.walk(os.path.join(share, "wizards")) for f in fs if f.endswith(".ls")]
     check(bool(wizards), "wizards are installed")
-    if wizards:
+    if wizards and "orvanta" in PROGRAMS:
         code, out, err = run([os.path.join(bindir, "orvanta"), "--convert", wizards[0], "converted.ls"], env=env, cwd=work)
         check(code == 0 and open(os.path.join(work, "converted.ls"), "rb").read().startswith(b"Pexscript"),
               "orvanta --convert exits 0 and writes a Pexscript file: %s%s" % (out, err))
@@ -226,8 +230,9 @@ def run_installed(root, prefix, tmp):
     check(code == 0, "pexora starts and exits offscreen: %s%s" % (out, err))
     check(os.path.isfile(os.path.join(env["XDG_CONFIG_HOME"], "pexora", "pxa.cfg")),
           "the settings are written to $XDG_CONFIG_HOME/pexora/pxa.cfg")
-    code, out, err = run([os.path.join(bindir, "orvanta"), "--version"], env=env, cwd=work)
-    check(code == 0, "orvanta --version: %s%s" % (out, err))
+    for p in PROGRAMS:
+        code, out, err = run([os.path.join(bindir, p), "--version"], env=env, cwd=work)
+        check(code == 0 and out.strip() != "", "%s --version: %s%s" % (p, out, err))
 
     compare(before, snapshot(root), root)
 
@@ -278,6 +283,8 @@ def test_package(source, build):
 
 def main():
     part, source, build = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
+    PROGRAMS.extend(open(os.path.join(build, "pexora_programs.txt")).read().strip().split(";"))
+    check("pexora" in PROGRAMS, "pexora is a program: %s" % PROGRAMS)
     {"Files": test_files, "Prefix": test_prefix, "Package": test_package}[part](source, build)
     if failures:
         print("%d check(s) failed" % len(failures))
