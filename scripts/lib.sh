@@ -16,6 +16,7 @@ BUILD_PACKAGES=(
   libgif-dev qt6-image-formats-plugins imagemagick
   gifsicle python3-pil hyperfine
   default-jdk-headless
+  dpkg-dev desktop-file-utils appstream shared-mime-info man-db groff-base
 )
 
 as_root() {

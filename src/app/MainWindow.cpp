@@ -99,7 +99,7 @@ MainWindow::MainWindow(AppContext &ctx, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(kTitle);
-    setWindowIcon(QIcon(Icons::globe(64)));
+    setWindowIcon(Icons::programIcon(QStringLiteral("pexora")));
 
     auto *central = new QWidget(this);
     auto *lay = new QVBoxLayout(central);
@@ -1079,8 +1079,13 @@ void MainWindow::insertTimeDate()
 
 void MainWindow::runOrvanta()
 {
-    const QString program = m_ctx.appPath(QStringLiteral("orvanta"));
-    if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {}))
+    const DataLocations &at = m_ctx.locations();
+    const QString program = at.programPath(QStringLiteral("orvanta"));
+    // A program given one folder for everything (--home) hands it on.
+    QStringList args;
+    if (!at.isInstalled() && at.dataDir() != at.programDir())
+        args << QStringLiteral("--home") << at.dataDir();
+    if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, args))
         m_ctx.prompts().message(
             QStringLiteral("Failed to open Orvanta.  Make sure the Orvanta file is in the Pexora directory."), kTitle);
 }

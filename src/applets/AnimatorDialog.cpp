@@ -223,7 +223,8 @@ AnimatorDialog::AnimatorDialog(AppContext &ctx, TargetProvider target, QWidget *
 
     const AppletInsert::Target t = m_target ? m_target() : AppletInsert::Target();
     const QString folder = AppletInsert::documentFolder(t);
-    m_dir->setText(folder.isEmpty() ? m_ctx.appDir() + QStringLiteral("/java/") : folder);
+    m_dir->setText(folder.isEmpty() ? QDir::fromNativeSeparators(m_ctx.locations().appletWorkFolder()) + QStringLiteral("/")
+                                   : folder);
 
     finish(lay, QStringLiteral("Command4"), QStringLiteral("Command1"), QStringLiteral("Command5"), false);
 }

@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Pexora"));
     QApplication::setApplicationVersion(QStringLiteral("1.03"));
     Icons::initTheme();
-    QApplication::setWindowIcon(QIcon(Icons::globe(64)));
+    QApplication::setWindowIcon(Icons::programIcon(QStringLiteral("orvanta")));
 
     QCommandLineParser cl;
     cl.setApplicationDescription(QStringLiteral("Pexora Orvanta, the wizard designer"));
@@ -58,8 +58,10 @@ int main(int argc, char *argv[])
     cl.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A wizard file to open."), QStringLiteral("[file]"));
     cl.process(app);
 
-    const QString appDir = cl.isSet(home) ? QDir(cl.value(home)).absolutePath() : QApplication::applicationDirPath();
-    AppContext ctx(appDir, std::make_unique<QtPrompts>());
+    const DataLocations locations =
+        DataLocations::forProgram(QApplication::applicationDirPath(), cl.isSet(home) ? cl.value(home) : QString());
+    const QString appDir = locations.dataDir();
+    AppContext ctx(locations, std::make_unique<QtPrompts>());
     ctx.currentDir = QDir::currentPath();
 
     QPointer<HelpWindow> help;

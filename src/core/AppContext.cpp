@@ -5,9 +5,15 @@
 
 AppContext::AppContext(QString appDir, std::unique_ptr<Prompts> prompts, const QString &settingsFile,
                        QObject *parent)
+    : AppContext(DataLocations::singleFolder(appDir), std::move(prompts), settingsFile, parent)
+{
+}
+
+AppContext::AppContext(const DataLocations &locations, std::unique_ptr<Prompts> prompts, const QString &settingsFile,
+                       QObject *parent)
     : QObject(parent)
-    , currentDir(appDir)
-    , m_appDir(std::move(appDir))
+    , currentDir(locations.dataDir())
+    , m_locations(locations)
     , m_prompts(std::move(prompts))
 {
     if (settingsFile.isEmpty())
@@ -20,12 +26,12 @@ AppContext::~AppContext() = default;
 
 QString AppContext::appPath(const QString &name) const
 {
-    return QDir::toNativeSeparators(m_appDir + QLatin1Char('/') + name);
+    return m_locations.dataPath(name);
 }
 
-bool AppContext::loadConfig() { return ConfigFile(appPath(settingsFileName())).load(config); }
+bool AppContext::loadConfig() { return ConfigFile(m_locations.configFile(settingsFileName())).load(config); }
 
-bool AppContext::saveConfig() { return ConfigFile(appPath(settingsFileName())).save(config); }
+bool AppContext::saveConfig() { return ConfigFile(m_locations.configFile(settingsFileName())).save(config); }
 
 namespace {
 QString pick(const std::function<void(QWidget *)> &show, QWidget *parent, const QString &slot)

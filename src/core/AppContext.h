@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ConfigRecord.h"
+#include "core/DataLocations.h"
 #include "core/Prompts.h"
 #include "core/DocumentSlotTable.h"
 
@@ -25,13 +26,20 @@ class AppContext : public QObject {
 public:
     // settingsFile: an INI file for the per-user store; empty means the
     // platform store of organisation "Pexora", application "Pexora".
+    // appDir is the one folder for data, settings and work files.
     AppContext(QString appDir, std::unique_ptr<Prompts> prompts, const QString &settingsFile = {},
+               QObject *parent = nullptr);
+    // The shipped data and the folders written to as locations gives them.
+    AppContext(const DataLocations &locations, std::unique_ptr<Prompts> prompts, const QString &settingsFile = {},
                QObject *parent = nullptr);
     ~AppContext() override;
 
-    const QString &appDir() const { return m_appDir; }
+    // AppDir: the shipped data (help/, wizards/, java/), read-only when
+    // installed. Files written at run time go where locations() says.
+    const QString &appDir() const { return m_locations.dataDir(); }
     // AppDir + native separator + name.
     QString appPath(const QString &name) const;
+    const DataLocations &locations() const { return m_locations; }
 
     ConfigRecord config;
     QString settingsFileName() const { return QStringLiteral("pxa.cfg"); }
@@ -107,7 +115,7 @@ public:
 private:
     std::vector<std::pair<int, std::function<bool()>>> m_closeQueries;
     int m_nextCloseQuery = 1;
-    QString m_appDir;
+    DataLocations m_locations;
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<QSettings> m_settings;
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_states;

@@ -1,5 +1,7 @@
 #include "editor/DocumentGuard.h"
 
+#include "core/DataLocations.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -167,7 +169,9 @@ RecoveryStore::~RecoveryStore() = default;
 
 QString RecoveryStore::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
+    // Per user in every layout (also with --home): a crashed run's copies
+    // are found whatever folder the next run is given.
+    return DataLocations::perUserData() + QStringLiteral("/recovery");
 }
 
 bool RecoveryStore::open()

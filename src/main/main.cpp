@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
     QApplication::setQuitOnLastWindowClosed(false);
     Icons::initTheme();
-    QApplication::setWindowIcon(QIcon(Icons::globe(64)));
+    QApplication::setWindowIcon(Icons::programIcon(QStringLiteral("pexora")));
 
     QCommandLineParser cl;
     cl.setApplicationDescription(QStringLiteral("Pexora, a desktop HTML authoring environment"));
@@ -121,10 +121,15 @@ int main(int argc, char *argv[])
             return 2;
     }
 
-    QString appDir = cl.isSet(home) ? QDir(cl.value(home)).absolutePath() : QApplication::applicationDirPath();
-    QDir().mkpath(appDir);
+    // --home DIR: one folder for everything; else the data beside the
+    // executable (build folder) or installed in ../share/pexora with the
+    // files written at run time in the user's own folders.
+    const DataLocations locations =
+        DataLocations::forProgram(QApplication::applicationDirPath(), cl.isSet(home) ? cl.value(home) : QString());
+    if (!locations.isInstalled())
+        QDir().mkpath(locations.dataDir());
 
-    AppContext ctx(appDir, std::make_unique<QtPrompts>());
+    AppContext ctx(locations, std::make_unique<QtPrompts>());
     ctx.loadConfig();
 
     MainWindow main(ctx);

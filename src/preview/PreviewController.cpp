@@ -106,11 +106,13 @@ QString PreviewController::writePreviewFile(QString *charset)
     EditorDocument *doc = m_main.activeDocument();
     if (!doc)
         return {};
-    const PreviewFile::Location loc = PreviewFile::locate(m_ctx.appDir(), doc->caption(), doc->isUntitled());
+    const PreviewFile::Location loc =
+        PreviewFile::locate(m_ctx.locations().appletWorkFolder(), doc->caption(), doc->isUntitled());
     m_ctx.currentDir = loc.folder;
-    // The applet folder of AppDir may not be there yet.
+    // The applet work folder may not be there yet (installed: a copy of the
+    // class store in the user's cache).
     if (doc->isUntitled())
-        QDir().mkpath(loc.folder);
+        m_ctx.locations().prepareAppletWorkFolder();
     qsizetype len = 0;
     const char *text = doc->buffer().rawText(&len);
     TextFormat written;

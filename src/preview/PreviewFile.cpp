@@ -7,12 +7,12 @@
 
 namespace PreviewFile {
 
-Location locate(const QString &appDir, const QString &caption, bool untitled)
+Location locate(const QString &untitledFolder, const QString &caption, bool untitled)
 {
     const QString sep = QDir::separator();
     Location loc;
     if (untitled)
-        loc.folder = QDir::toNativeSeparators(appDir + QStringLiteral("/java"));
+        loc.folder = QDir::toNativeSeparators(untitledFolder);
     else
         loc.folder = PathHelpers::beforeLast(QDir::toNativeSeparators(caption), sep);
     loc.path = loc.folder + sep + QLatin1String(FileName);

@@ -16,11 +16,11 @@ struct Location {
     QString folder; // its folder, which becomes the working folder while previewing
 };
 
-// An untitled document previews from AppDir/java (where the applet classes
-// live); a saved one from its own folder, so relative references resolve as
-// they will for the saved page. caption is the document's caption: its full
-// path, or an untitled name.
-Location locate(const QString &appDir, const QString &caption, bool untitled);
+// An untitled document previews from untitledFolder (the applet work folder
+// of DataLocations, where the applet classes are); a saved one from its own
+// folder, so relative references resolve as they will for the saved page.
+// caption is the document's caption: its full path, or an untitled name.
+Location locate(const QString &untitledFolder, const QString &caption, bool untitled);
 
 // Writes the text (UTF-8 as the editor holds it) followed by CR LF into
 // path, atomically: a failed write leaves any earlier page as it was. The

@@ -3,6 +3,8 @@
 #include "project/SiteLists.h"
 #include "project/SitePublisher.h"
 
+#include "core/DataLocations.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -49,9 +51,11 @@ int runPublishCommand(const QStringList &args, QTextStream &err)
         err.flush();
         return 2;
     }
+    // The shipped applet classes: in --home DIR, beside the executable, or
+    // installed in ../share/pexora.
     QString appDir = cl.value(home);
-    if (appDir.isEmpty() && QCoreApplication::instance())
-        appDir = QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance())
+        appDir = DataLocations::forProgram(QCoreApplication::applicationDirPath(), appDir).dataDir();
 
     int failures = 0;
     auto say = [&](const QString &text) {

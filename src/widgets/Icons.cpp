@@ -1,10 +1,24 @@
 #include "widgets/Icons.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace Icons {
+
+QIcon programIcon(const QString &name)
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral(":/program-icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(name);
+        if (QFile::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
+    if (icon.isNull())
+        icon.addPixmap(globe(64));
+    return icon;
+}
 
 void initTheme()
 {

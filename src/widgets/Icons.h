@@ -14,6 +14,10 @@ QIcon modified();
 QIcon saved();
 // The program's globe picture (start-up window, About window, window icon).
 QPixmap globe(int size);
+// A program's own icon (name "pexora" or "orvanta"): the pictures of its
+// desktop entry, compiled into the executable from packaging/icons; the
+// globe where the executable carries none.
+QIcon programIcon(const QString &name);
 // Makes breeze the icon theme when the platform gives none.
 void initTheme();
 } // namespace Icons

@@ -21,7 +21,7 @@ TEST(PreviewFileLocate, UntitledDocumentsUseAppJavaAndSavedOnesTheirOwnFolder)
         {"/page.html", false, "/__TEMP.HTM", "/"},
     };
     for (const Case &c : cases) {
-        const auto loc = PreviewFile::locate(QStringLiteral("/opt/pexora"), QString::fromUtf8(c.caption), c.untitled);
+        const auto loc = PreviewFile::locate(QStringLiteral("/opt/pexora/java"), QString::fromUtf8(c.caption), c.untitled);
         EXPECT_EQ(loc.path, QString::fromUtf8(c.path)) << c.caption;
         EXPECT_EQ(loc.folder, QString::fromUtf8(c.folder)) << c.caption;
     }
