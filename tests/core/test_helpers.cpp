@@ -132,8 +132,9 @@ TEST(HeapReserve, PreparesWithoutTouchingAndAllocationsStayIntact)
     const qint64 before = residentKb();
     HeapReserve::prepareHeap(qint64(64) << 20);
     const qint64 after = residentKb();
-    if (before >= 0 && after >= 0)
+    if (before >= 0 && after >= 0) {
         EXPECT_LT(after - before, 8 * 1024) << "the reserve was touched";
+    }
 
     std::vector<QByteArray> pieces;
     for (int i = 0; i < 600; ++i)
