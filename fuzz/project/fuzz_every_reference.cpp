@@ -2,7 +2,8 @@
 // and the every-reference scan built on them, decodes every value found,
 // rewrites the text against a site that publishes every file it names, and
 // checks that the rewrite kept the text's structure: the rewritten text
-// scans to as many values, and nothing outside the values changed length.
+// scans to as many values, and nothing outside the values changed length;
+// and that the rewrite from the places collecting keeps gives the same text.
 #include "project/AttributeTokenizer.h"
 #include "project/CssReferences.h"
 #include "project/EveryReference.h"
@@ -90,5 +91,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else if (!r.text.isEmpty()) {
         std::abort();
     }
+
+    // The places collecting keeps (file part, resolved path, where it
+    // stands) rewrite the text exactly as scanning it again does.
+    SiteScans scans;
+    ScannedFile kept;
+    QHash<QString, quint32> ids;
+    auto keep = [&](const EveryReference::Value &v) {
+        const EveryReference::FilePart part = EveryReference::filePart(src, v);
+        if (part.rawLength != EveryReference::filePartLength(src.bytes.constData() + v.start, v.length,
+                                                             v.characterReferences))
+            std::abort();
+        if (part.file.isEmpty() || SiteReference::isWebAddress(part.file))
+            return;
+        auto it = ids.constFind(part.file);
+        if (it == ids.cend()) {
+            it = ids.insert(part.file, quint32(scans.targets.size()));
+            scans.targets.append({part.file, SiteReference::resolve(part.file, QStringLiteral("/base/dir")), true});
+        }
+        kept.references.append({v.start, qint32(part.rawLength), v.role, it.value()});
+    };
+    if (css)
+        EveryReference::scanCss(src.bytes.constData(), n, keep);
+    else
+        EveryReference::scanHtml(src.bytes.constData(), n, keep);
+    const RewriteResult k = rewriteScanned(src, kept, scans, publishedTargets(scans, map));
+    if (k.text != r.text || k.changed != r.changed || k.marks != r.marks || k.missing != r.missing)
+        std::abort();
     return 0;
 }

@@ -7,6 +7,21 @@ namespace AttributeTokenizer {
 namespace {
 
 inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// What ends a run inside a tag, one table lookup per byte.
+enum : unsigned char { Blank = 1, Slash = 2, Close = 4, Equals = 8 };
+constexpr auto kStops = [] {
+    struct Table {
+        unsigned char v[256] = {};
+    } t;
+    for (const char c : {' ', '\t', '\n', '\r', '\f'})
+        t.v[static_cast<unsigned char>(c)] |= Blank;
+    t.v[static_cast<unsigned char>('/')] |= Slash;
+    t.v[static_cast<unsigned char>('>')] |= Close;
+    t.v[static_cast<unsigned char>('=')] |= Equals;
+    return t;
+}();
+inline bool is(char c, unsigned char kinds) { return kStops.v[static_cast<unsigned char>(c)] & kinds; }
 inline bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -98,13 +113,13 @@ void tokenize(const char *data, qsizetype n, const Handler &handler)
         }
         // The tag's name.
         const qsizetype nameStart = p;
-        while (p < n && !isSpace(data[p]) && data[p] != '/' && data[p] != '>')
+        while (p < n && !is(data[p], Blank | Slash | Close))
             ++p;
         const std::string_view tag(data + nameStart, size_t(p - nameStart));
         // Its attributes.
         bool closed = false;
         while (p < n) {
-            while (p < n && (isSpace(data[p]) || data[p] == '/'))
+            while (p < n && is(data[p], Blank | Slash))
                 ++p;
             if (p >= n)
                 break;
@@ -115,7 +130,7 @@ void tokenize(const char *data, qsizetype n, const Handler &handler)
             }
             const qsizetype an = p;
             ++p; // a first "=" belongs to the name
-            while (p < n && !isSpace(data[p]) && data[p] != '/' && data[p] != '>' && data[p] != '=')
+            while (p < n && !is(data[p], Blank | Slash | Close | Equals))
                 ++p;
             Attribute a;
             a.tag = tag;
@@ -135,7 +150,7 @@ void tokenize(const char *data, qsizetype n, const Handler &handler)
                     p = end + 1;
                 } else {
                     a.start = q;
-                    while (q < n && !isSpace(data[q]) && data[q] != '>')
+                    while (q < n && !is(data[q], Blank | Close))
                         ++q;
                     a.length = q - a.start;
                     p = q;

@@ -150,20 +150,42 @@ void scanCss(const char *data, qsizetype n, const Found &found)
 
 bool isStylesheet(const QString &path) { return path.endsWith(QLatin1String(".css"), Qt::CaseInsensitive); }
 
-FilePart filePart(const SourceText &src, const Value &v)
+qsizetype filePartLength(const char *p, qsizetype length, bool characterReferences)
 {
-    const char *p = src.bytes.constData() + v.start;
     // The file part ends at the first "#" or "?" ("&#" begins a character
     // reference in HTML).
     qsizetype raw = 0;
-    while (raw < v.length && !(p[raw] == '?' || (p[raw] == '#' && !(v.characterReferences && raw > 0 && p[raw - 1] == '&'))))
-        ++raw;
+    for (;;) {
+        while (raw < length && p[raw] != '?' && p[raw] != '#')
+            ++raw;
+        if (raw < length && p[raw] == '#' && characterReferences && raw > 0 && p[raw - 1] == '&') {
+            ++raw;
+            continue;
+        }
+        return raw;
+    }
+}
+
+FilePart filePart(const SourceText &src, const Value &v)
+{
+    const char *p = src.bytes.constData() + v.start;
+    const qsizetype raw = filePartLength(p, v.length, v.characterReferences);
     FilePart out;
     out.rawLength = raw;
-    out.file = src.decode(v.start, raw);
-    if (v.characterReferences && out.file.contains(QLatin1Char('&')))
+    bool ascii = true, amp = false, percent = false;
+    for (qsizetype i = 0; i < raw; ++i) {
+        const char c = p[i];
+        ascii &= static_cast<unsigned char>(c) < 0x80;
+        amp |= c == '&';
+        percent |= c == '%';
+    }
+    // ASCII reads alike in UTF-8 and Windows-1252.
+    out.file = ascii ? QString::fromLatin1(p, raw) : src.decode(v.start, raw);
+    if (v.characterReferences && amp) {
         out.file = decodeCharacterReferences(out.file);
-    if (out.file.contains(QLatin1Char('%')))
+        percent = out.file.contains(QLatin1Char('%'));
+    }
+    if (percent)
         out.file = percentDecode(out.file);
     return out;
 }

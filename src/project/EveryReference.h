@@ -38,6 +38,8 @@ struct FilePart {
     qsizetype rawLength = 0;
 };
 FilePart filePart(const SourceText &src, const Value &v);
+// How many of a value's bytes its file part takes (FilePart::rawLength).
+qsizetype filePartLength(const char *value, qsizetype length, bool characterReferences);
 
 // "&amp;", "&#38;", "&#x26;" and the other character references a file
 // name can hold, as characters. Unknown ones stay as written.

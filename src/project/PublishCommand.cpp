@@ -25,7 +25,7 @@ int runPublishCommand(const QStringList &args)
     return runPublishCommand(args, err);
 }
 
-int runPublishCommand(const QStringList &args, QTextStream &err)
+int runPublishCommand(const QStringList &args, QTextStream &err, int threads)
 {
     QCommandLineParser cl;
     const QCommandLineOption publish(QStringLiteral("publish"), QStringLiteral("The document to publish."),
@@ -70,9 +70,10 @@ int runPublishCommand(const QStringList &args, QTextStream &err)
             ++failures;
             say(text);
         },
-        {}, mode);
+        {}, mode, threads);
     SitePublisher publisher;
     publisher.mode = mode;
+    publisher.threads = threads;
     publisher.onMessage = [&](const QString &text, bool) { say(text); };
     const SitePublisher::Result r = publisher.publish(lists, cl.value(place), cl.value(name), appDir);
     failures += r.failures;

@@ -24,4 +24,5 @@ bool wantsPublishCommand(int argc, char *argv[]);
 // args: the program's arguments, the program name first (as
 // QCoreApplication::arguments()). Returns the exit status.
 int runPublishCommand(const QStringList &args);
-int runPublishCommand(const QStringList &args, QTextStream &err);
+// threads: how many threads read, scan and copy (0: one per core).
+int runPublishCommand(const QStringList &args, QTextStream &err, int threads = 0);

@@ -3,6 +3,7 @@
 #include "core/PathHelpers.h"
 #include "editor/TextCodec.h"
 #include "project/EveryReference.h"
+#include "project/OrderedJobs.h"
 #include "project/ReferenceScan.h"
 
 #include <QDir>
@@ -17,6 +18,73 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+// A clean absolute folder: "/" or "/a/b" with no empty, "." or ".." part.
+bool isCleanFolder(QStringView dir)
+{
+    if (dir.isEmpty() || dir[0] != QLatin1Char('/'))
+        return false;
+    if (dir.size() == 1)
+        return true;
+    if (dir.back() == QLatin1Char('/'))
+        return false;
+    qsizetype from = 1;
+    while (from <= dir.size()) {
+        qsizetype to = dir.indexOf(QLatin1Char('/'), from);
+        if (to < 0)
+            to = dir.size();
+        const QStringView part = dir.mid(from, to - from);
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+        from = to + 1;
+    }
+    return true;
+}
+
+// The common case of resolving, without QDir: a relative path of plain
+// parts (and "." or ".." parts that stay inside the folder's path) joined to
+// a clean absolute folder. The result is what cleanPath gives; false for
+// anything else (the caller takes the general way).
+bool joinClean(const QString &dir, const QString &rel, QString *out)
+{
+    if (rel.isEmpty() || rel[0] == QLatin1Char('/') || rel[0] == QLatin1Char(':') || !isCleanFolder(dir))
+        return false;
+    QString r;
+    r.reserve(dir.size() + rel.size() + 1);
+    r = dir;
+    if (r.size() == 1)
+        r.clear(); // the root: parts add their own "/"
+    qsizetype from = 0;
+    while (from <= rel.size()) {
+        qsizetype to = rel.indexOf(QLatin1Char('/'), from);
+        const bool last = to < 0;
+        if (last)
+            to = rel.size();
+        const QStringView part = QStringView(rel).mid(from, to - from);
+        if (part.isEmpty()) {
+            if (!last)
+                return false; // "a//b"
+        } else if (part == QLatin1String(".")) {
+        } else if (part == QLatin1String("..")) {
+            const qsizetype cut = r.lastIndexOf(QLatin1Char('/'));
+            if (cut <= 0)
+                return false; // to the root or above it
+            r.truncate(cut);
+        } else {
+            r += QLatin1Char('/');
+            r += part;
+        }
+        from = to + 1;
+    }
+    if (r.isEmpty())
+        return false;
+    *out = r;
+    return true;
+}
+
+} // namespace
 
 namespace SiteReference {
 
@@ -72,6 +140,9 @@ QString resolve(const QString &file, const QString &baseDir)
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (p.isEmpty())
         return {};
+    QString quick;
+    if (joinClean(baseDir, p, &quick))
+        return quick;
     return QDir::cleanPath(QDir(baseDir).absoluteFilePath(p));
 }
 
@@ -137,8 +208,21 @@ void SiteLists::removeAt(Kind k, qsizetype i)
     reindex(k);
 }
 
+SiteScans &SiteLists::scansForWriting()
+{
+    if (!m_scans)
+        m_scans = std::make_shared<SiteScans>();
+    return *m_scans;
+}
+
+quint64 contentStamp(const QByteArray &bytes)
+{
+    return quint64(qHashBits(bytes.constData(), size_t(bytes.size()), size_t(0x9E3779B97F4A7C15ull)));
+}
+
 void SiteLists::clear()
 {
+    m_scans.reset();
     for (int k = 0; k < KindCount; ++k) {
         m_lists[k].clear();
         reindex(Kind(k));
@@ -187,22 +271,19 @@ bool isRegularFile(const QString &path)
 }
 } // namespace
 
-int SiteLists::sortFile(const QString &file, const QString &baseDir, bool samePath)
+int SiteLists::sortFile(const QString &file, const QString &baseDir, bool samePath, const QString *resolved)
 {
     if (file.isEmpty() || SiteReference::isWebAddress(file))
         return -1;
     const Kind k = kindOf(file);
-    QString path;
+    const QString path = resolved ? *resolved : SiteReference::resolve(file, baseDir);
     if (isListed(k, file)) {
         // Listed under its name; a different file of that name that exists
         // is added all the same.
-        path = SiteReference::resolve(file, baseDir);
         if (path.isEmpty() || m_paths[k].contains(path) || !isRegularFile(path))
             return -1;
-    } else {
-        path = SiteReference::resolve(file, baseDir);
-        if (samePath && m_paths[k].contains(path))
-            return -1;
+    } else if (samePath && m_paths[k].contains(path)) {
+        return -1;
     }
     append(k, {file, path});
     return k;
@@ -246,7 +327,7 @@ QByteArray SourceText::encode(const QString &text, bool *ok) const
     return out;
 }
 
-bool readSource(const QString &path, SourceText *out, QString *error)
+bool readSource(const QString &path, SourceText *out, QString *error, bool detectEncoding)
 {
 #ifdef Q_OS_UNIX
     // Most documents are small: open, size, one read, close.
@@ -281,7 +362,8 @@ bool readSource(const QString &path, SourceText *out, QString *error)
         out->file.reset();
         out->mode = st.st_mode & 07777;
         out->bytes = bytes;
-        out->utf8 = TextCodec::isValidUtf8(bytes.constData(), bytes.size());
+        if (detectEncoding)
+            out->utf8 = TextCodec::isValidUtf8(bytes.constData(), bytes.size());
         return true;
     }
     ::close(fd);
@@ -310,80 +392,217 @@ bool readSource(const QString &path, SourceText *out, QString *error)
     }
     out->file = std::move(f);
     out->bytes = bytes;
-    out->utf8 = TextCodec::isValidUtf8(bytes.constData(), bytes.size());
+    if (detectEncoding)
+        out->utf8 = TextCodec::isValidUtf8(bytes.constData(), bytes.size());
     return true;
 }
+
+namespace {
+
+// One file read and scanned, apart from the lists (so that several files
+// can be scanned at once): its values in order, for sorting on one thread.
+struct FileScan {
+    bool read = false;
+    bool report = false; // say "Can't open file: " + path
+    bool utf8 = true;
+    qint64 size = 0;
+    quint64 stamp = 0;
+    // FirstQuoted: every value as written. EveryReference: every file
+    // part, decoded, and where it stands (start, length and role of
+    // values[i]; target not set).
+    QStringList values;
+    QList<ScannedReference> places;
+};
+
+FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces)
+{
+    FileScan out;
+    SourceText src;
+    if (!readSource(path, &src)) {
+        out.report = mode == ScanMode::FirstQuoted || QFileInfo::exists(path);
+        return out;
+    }
+    out.read = true;
+    out.utf8 = src.utf8;
+    out.size = src.bytes.size();
+    if (mode == ScanMode::FirstQuoted) {
+        ReferenceScan::scan(src.bytes.constData(), src.bytes.size(),
+                            [&](const ReferenceScan::Value &v) { out.values << src.decode(v.start, v.length); });
+        return out;
+    }
+    if (keepPlaces)
+        out.stamp = contentStamp(src.bytes);
+    // Each distinct file part once (most repeat within a page); a place
+    // keeps the index of its value in target.
+    QHash<QByteArrayView, quint32> seen[2]; // without, with character references
+    const auto take = [&](const EveryReference::Value &v) {
+        const qsizetype raw = EveryReference::filePartLength(src.bytes.constData() + v.start, v.length,
+                                                             v.characterReferences);
+        QHash<QByteArrayView, quint32> &known = seen[v.characterReferences ? 1 : 0];
+        const QByteArrayView key(src.bytes.constData() + v.start, raw);
+        auto it = known.constFind(key);
+        if (it == known.cend()) {
+            it = known.insert(key, quint32(out.values.size()));
+            out.values.append(EveryReference::filePart(src, v).file);
+        }
+        if (keepPlaces)
+            out.places.append({v.start, qint32(raw), v.role, it.value()});
+    };
+    if (EveryReference::isStylesheet(path))
+        EveryReference::scanCss(src.bytes.constData(), src.bytes.size(), take);
+    else
+        EveryReference::scanHtml(src.bytes.constData(), src.bytes.size(), take);
+    return out;
+}
+
+void sortValues(const FileScan &scan, SiteLists &lists, const QString &baseDir, ScanMode mode, QSet<QString> &done)
+{
+    for (const QString &value : scan.values) {
+        if (done.contains(value))
+            continue;
+        done.insert(value);
+        if (mode == ScanMode::FirstQuoted)
+            lists.sort(value, baseDir);
+        else
+            lists.sortFile(value, baseDir, true);
+    }
+}
+
+} // namespace
 
 bool scanFile(const QString &path, SiteLists &lists, const std::function<void(const QString &)> &message, ScanMode mode,
               QSet<QString> *seen)
 {
-    SourceText src;
-    if (!readSource(path, &src)) {
-        if (message && (mode == ScanMode::FirstQuoted || QFileInfo::exists(path)))
+    const FileScan scan = scanOne(path, mode, false);
+    if (!scan.read) {
+        if (message && scan.report)
             message(QStringLiteral("Can't open file: ") + path);
         return false;
     }
-    const QString baseDir = QFileInfo(path).absolutePath();
     QSet<QString> own;
-    QSet<QString> &done = seen ? *seen : own;
-    if (mode == ScanMode::FirstQuoted) {
-        ReferenceScan::scan(src.bytes.constData(), src.bytes.size(), [&](const ReferenceScan::Value &v) {
-            const QString value = src.decode(v.start, v.length);
-            if (!done.contains(value)) {
-                done.insert(value);
-                lists.sort(value, baseDir);
-            }
-        });
-        return true;
-    }
-    const auto sortValue = [&](const EveryReference::Value &v) {
-        const QString file = EveryReference::filePart(src, v).file;
-        if (!done.contains(file)) {
-            done.insert(file);
-            lists.sortFile(file, baseDir, true);
-        }
-    };
-    if (EveryReference::isStylesheet(path))
-        EveryReference::scanCss(src.bytes.constData(), src.bytes.size(), sortValue);
-    else
-        EveryReference::scanHtml(src.bytes.constData(), src.bytes.size(), sortValue);
+    sortValues(scan, lists, QFileInfo(path).absolutePath(), mode, seen ? *seen : own);
     return true;
 }
 
 void collectSite(const QString &documentPath, SiteLists &lists, const std::function<void(const QString &)> &message,
-                 const CollectProgress &current, ScanMode mode)
+                 const CollectProgress &current, ScanMode mode, int threads)
 {
     const QString full = QDir::cleanPath(QFileInfo(documentPath).absoluteFilePath());
     lists.append(SiteLists::Documents, {QDir::toNativeSeparators(full), full});
-    QSet<QString> scanned;
-    QHash<QString, QSet<QString>> seen; // per folder
-    const qsizetype firstDoc = lists.size(SiteLists::Documents) - 1;
-    const qsizetype firstOther = lists.size(SiteLists::Others);
-    qsizetype doc = firstDoc;
-    qsizetype other = firstOther;
     const bool sheets = mode == ScanMode::EveryReference;
-    qsizetype sheetsCounted = firstOther; // Others entries looked at for the count
+    SiteScans *scans = sheets ? &lists.scansForWriting() : nullptr;
+    // Per folder: the values sorted so far (sorting one again changes
+    // nothing); in EveryReference mode with the target each resolves to.
+    QHash<QString, QSet<QString>> seen;
+    QHash<QString, QHash<QString, quint32>> targets;
+
+    // The files are scanned in the order the lists give them, several at a
+    // time, and their values sorted one file after the other in that same
+    // order; a stylesheet is taken only once no document is left, as it is
+    // only then that the order knows it comes next.
+    struct Next {
+        SiteEntry entry;
+        bool scan = false; // else only counted (no path, or scanned before)
+        FileScan result;
+    };
+    // Files go to the threads a few at a time (fewer hand-overs).
+    OrderedJobs<QList<Next>> jobs(threads);
+    constexpr qsizetype batch = 8;
+    constexpr qsizetype ahead = 8; // batches queued ahead of the sorting
+    QList<Next> ready;             // taken, not sorted yet
+    qsizetype readyAt = 0;
+    QSet<QString> scanned;
+    qsizetype doc = lists.size(SiteLists::Documents) - 1;
+    const qsizetype firstDoc = doc;
+    qsizetype other = lists.size(SiteLists::Others);
+    qsizetype sheetsCounted = other; // Others entries looked at for the count
     qint64 sheetsFound = 0;
     qint64 done = 0;
+    auto queue = [&](QList<SiteEntry> entries) {
+        QList<Next> work;
+        for (SiteEntry &e : entries) {
+            const bool scan = !e.text.isEmpty() && !e.path.isEmpty() && !scanned.contains(e.path);
+            if (scan)
+                scanned.insert(e.path);
+            work.append(Next{std::move(e), scan, {}});
+        }
+        jobs.push([work = std::move(work), mode, sheets]() mutable {
+            for (Next &n : work)
+                if (n.scan)
+                    n.result = scanOne(n.entry.path, mode, sheets);
+            return std::move(work);
+        });
+    };
     for (;;) {
-        const bool isDoc = doc < lists.size(SiteLists::Documents);
-        if (!isDoc && !(sheets && other < lists.size(SiteLists::Others)))
-            break;
-        const SiteEntry e = isDoc ? lists.list(SiteLists::Documents)[doc++] : lists.list(SiteLists::Others)[other++];
-        if (!isDoc && !EveryReference::isStylesheet(e.path))
-            continue;
+        while (jobs.pending() < ahead && doc < lists.size(SiteLists::Documents)) {
+            const qsizetype n = qMin(batch, lists.size(SiteLists::Documents) - doc);
+            queue(lists.list(SiteLists::Documents).mid(doc, n));
+            doc += n;
+        }
+        if (readyAt == ready.size()) {
+            if (jobs.pending() == 0) {
+                while (sheets && other < lists.size(SiteLists::Others) &&
+                       !EveryReference::isStylesheet(lists.list(SiteLists::Others)[other].path))
+                    ++other;
+                if (!sheets || other >= lists.size(SiteLists::Others))
+                    break;
+                queue({lists.list(SiteLists::Others)[other++]});
+            }
+            ready = jobs.take();
+            readyAt = 0;
+        }
+        const Next n = std::move(ready[readyAt++]);
         if (current) {
             for (; sheets && sheetsCounted < lists.size(SiteLists::Others); ++sheetsCounted)
                 sheetsFound += EveryReference::isStylesheet(lists.list(SiteLists::Others)[sheetsCounted].path) ? 1 : 0;
-            current(e.text, done, lists.size(SiteLists::Documents) - firstDoc + sheetsFound);
+            current(n.entry.text, done, lists.size(SiteLists::Documents) - firstDoc + sheetsFound);
         }
         ++done;
-        if (e.text.isEmpty() || e.path.isEmpty() || scanned.contains(e.path))
+        if (!n.scan)
             continue;
-        scanned.insert(e.path);
         // The document published from is reported missing in every mode.
-        if (done == 1 && sheets && message && !QFileInfo::exists(e.path))
-            message(QStringLiteral("Can't open file: ") + e.path);
-        scanFile(e.path, lists, message, mode, &seen[QFileInfo(e.path).absolutePath()]);
+        if (done == 1 && sheets && message && !n.result.read && !QFileInfo::exists(n.entry.path))
+            message(QStringLiteral("Can't open file: ") + n.entry.path);
+        if (!n.result.read) {
+            if (message && n.result.report)
+                message(QStringLiteral("Can't open file: ") + n.entry.path);
+            continue;
+        }
+        const QString baseDir = QFileInfo(n.entry.path).absolutePath();
+        if (!sheets) {
+            sortValues(n.result, lists, baseDir, mode, seen[baseDir]);
+            continue;
+        }
+        QHash<QString, quint32> &known = targets[baseDir];
+        ScannedFile file;
+        file.size = n.result.size;
+        file.stamp = n.result.stamp;
+        file.utf8 = n.result.utf8;
+        file.stylesheet = EveryReference::isStylesheet(n.entry.path);
+        // The file's distinct values -> targets, sorting the new ones.
+        QList<quint32> ids(n.result.values.size());
+        for (qsizetype i = 0; i < n.result.values.size(); ++i) {
+            const QString &value = n.result.values[i];
+            auto it = known.constFind(value);
+            if (it == known.cend()) {
+                ScannedTarget t;
+                t.file = value;
+                t.local = !value.isEmpty() && !SiteReference::isWebAddress(value);
+                if (t.local) {
+                    t.path = SiteReference::resolve(value, baseDir);
+                    lists.sortFile(value, baseDir, true, &t.path);
+                }
+                it = known.insert(value, quint32(scans->targets.size()));
+                scans->targets.append(std::move(t));
+            }
+            ids[i] = it.value();
+        }
+        file.references.reserve(n.result.places.size());
+        for (ScannedReference r : n.result.places) {
+            r.target = ids[r.target];
+            if (scans->targets[r.target].local) // else never rewritten
+                file.references.append(r);
+        }
+        scans->files.insert(n.entry.path, std::move(file));
     }
 }

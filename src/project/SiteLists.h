@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/EveryReference.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -48,6 +50,36 @@ struct SiteEntry {
 // the stylesheets (EveryReference).
 enum class ScanMode { FirstQuoted, EveryReference };
 
+// What collecting in every-reference mode found in each file it read, so
+// that publishing rewrites the references where they were found instead of
+// scanning the file again. Its size grows with the number of references,
+// not with the size of the files. A file whose bytes changed since it was
+// scanned (size or stamp differ) is scanned again when it is published.
+struct ScannedTarget {
+    QString file;       // the file part of a reference, decoded
+    QString path;       // the path it resolves to
+    bool local = false; // not empty and no web address: publishing may rewrite it
+};
+struct ScannedReference {
+    qint64 start = 0;  // byte offset of the file part
+    qint32 length = 0; // its bytes as written
+    EveryReference::Role role = EveryReference::Role::Plain;
+    quint32 target = 0; // index into SiteScans::targets
+};
+struct ScannedFile {
+    qint64 size = 0;
+    quint64 stamp = 0; // contentStamp() of the bytes scanned
+    bool utf8 = true;
+    bool stylesheet = false;
+    QList<ScannedReference> references;
+};
+struct SiteScans {
+    QList<ScannedTarget> targets;
+    QHash<QString, ScannedFile> files; // by absolute path
+};
+// A fingerprint of a file's bytes, to tell whether it changed since it was scanned.
+quint64 contentStamp(const QByteArray &bytes);
+
 // The three lists of the publishing window: documents, images and other
 // files, with the rules that sort a reference value into them.
 class SiteLists {
@@ -63,6 +95,11 @@ public:
     void append(Kind k, const SiteEntry &e);
     void removeAt(Kind k, qsizetype index);
     void clear();
+
+    // The references collecting found in the files it scanned in
+    // every-reference mode, or null. Copies of the lists share them.
+    const SiteScans *scans() const { return m_scans.get(); }
+    SiteScans &scansForWriting();
 
     // Which list a file reference belongs to by its ending (letter case
     // ignored): "HTM"/"HTML" documents, "GIF"/"JPG" images, else others.
@@ -87,7 +124,8 @@ public:
     int sort(const QString &value, const QString &baseDir);
     // The same for a file part (no suffix, already decoded). samePath: an
     // entry that resolves to the same path counts as listed too.
-    int sortFile(const QString &file, const QString &baseDir, bool samePath);
+    // resolved, when given, is SiteReference::resolve(file, baseDir).
+    int sortFile(const QString &file, const QString &baseDir, bool samePath, const QString *resolved = nullptr);
 
 private:
     void index(Kind k, const SiteEntry &e);
@@ -99,6 +137,7 @@ private:
     QSet<QString> m_afterSlash;
     QSet<QString> m_afterBackslash;
     QSet<QString> m_paths[KindCount]; // the entries' resolved paths
+    std::shared_ptr<SiteScans> m_scans;
 };
 
 // Reads a file for scanning or rewriting: its bytes and whether they are
@@ -111,7 +150,8 @@ struct SourceText {
     QString decode(qsizetype start, qsizetype length) const;
     QByteArray encode(const QString &text, bool *ok) const;
 };
-bool readSource(const QString &path, SourceText *out, QString *error = nullptr);
+// detectEncoding false leaves utf8 as it is (the caller knows it).
+bool readSource(const QString &path, SourceText *out, QString *error = nullptr, bool detectEncoding = true);
 
 // ReferenceScan: scans one file and sorts every reference value into the
 // lists. Relative values resolve against the file's own folder. A file that
@@ -126,8 +166,11 @@ bool scanFile(const QString &path, SiteLists &lists, const std::function<void(co
 // Collecting: appends the document, then scans it and every document entry
 // after it, including the ones that the scans append, each file once; in
 // EveryReference mode the stylesheets of the other files too.
-// current(entryText, scanned, found) is called before each scan: files
+// current(entryText, scanned, found) is called for each file in turn: files
 // scanned so far of the files found to scan.
+// The files are read and scanned on `threads` threads (0: one per core);
+// the lists, messages and calls of current are the same for any number.
+// In EveryReference mode the references found are kept in lists.scans().
 using CollectProgress = std::function<void(const QString &entry, qint64 scanned, qint64 found)>;
 void collectSite(const QString &documentPath, SiteLists &lists, const std::function<void(const QString &)> &message,
-                 const CollectProgress &current = {}, ScanMode mode = ScanMode::FirstQuoted);
+                 const CollectProgress &current = {}, ScanMode mode = ScanMode::FirstQuoted, int threads = 0);

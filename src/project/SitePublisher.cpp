@@ -1,7 +1,9 @@
 #include "project/SitePublisher.h"
 
 #include "core/PathHelpers.h"
+#include "editor/TextCodec.h"
 #include "project/FileCopy.h"
+#include "project/OrderedJobs.h"
 #include "project/EveryReference.h"
 #include "project/ReferenceScan.h"
 
@@ -213,6 +215,45 @@ RewriteResult rewriteReferences(const SourceText &src, const QString &baseDir, c
     return r;
 }
 
+namespace {
+
+// One reference of the every-reference rewrite: what its file part (start,
+// rawLength bytes as written, file decoded, path resolved) becomes. name is
+// the file's name in the site (empty: not published); encoded, when not
+// null, that name as a reference in src's encoding; missing() tells whether
+// the path names no file. The same rule serves a fresh scan and the places
+// kept from collecting.
+template <class Missing>
+void rewriteOne(const SourceText &src, qsizetype start, qsizetype rawLength, EveryReference::Role role,
+                const QString &file, const QString &path, QString name, const QByteArray *encoded,
+                const Missing &missing, RewriteResult &r, QList<Splice> &splices)
+{
+    bool classMark = false;
+    const QString applet = appletReplacement(role == EveryReference::Role::Codebase, role == EveryReference::Role::Code,
+                                             file, &r.marks, &classMark);
+    QByteArray replacement;
+    if (!applet.isEmpty()) {
+        bool ok = true;
+        replacement = src.encode(applet, &ok);
+    } else {
+        if (name.isEmpty() && classMark) {
+            name = SiteReference::bareName(file);
+            encoded = nullptr;
+        }
+        if (name.isEmpty()) {
+            if (role == EveryReference::Role::Plain && !path.isEmpty() && missing())
+                ++r.missing[path];
+            return;
+        }
+        replacement = encoded ? *encoded : encodedReference(src, name);
+    }
+    if (QByteArrayView(src.bytes.constData() + start, rawLength) == replacement)
+        return;
+    splices.append({start, rawLength, std::move(replacement)});
+}
+
+} // namespace
+
 RewriteResult rewriteEveryReference(const SourceText &src, const QString &baseDir, const RewriteMap &map,
                                     bool stylesheet, RewriteCache *cache)
 {
@@ -226,35 +267,18 @@ RewriteResult rewriteEveryReference(const SourceText &src, const QString &baseDi
         const EveryReference::FilePart part = EveryReference::filePart(src, v);
         if (part.file.isEmpty() || SiteReference::isWebAddress(part.file))
             return;
-        bool classMark = false;
-        const QString applet = appletReplacement(v.role == EveryReference::Role::Codebase,
-                                                 v.role == EveryReference::Role::Code, part.file, &r.marks, &classMark);
-        QByteArray replacement;
-        if (!applet.isEmpty()) {
-            bool ok = true;
-            replacement = src.encode(applet, &ok);
-        } else {
-            auto it = resolved.constFind(part.file);
-            if (it == resolved.cend())
-                it = resolved.insert(part.file, SiteReference::resolve(part.file, baseDir));
-            QString name = map.byPath.value(it.value());
-            if (name.isEmpty() && classMark)
-                name = SiteReference::bareName(part.file);
-            if (name.isEmpty()) {
-                if (v.role == EveryReference::Role::Plain && !it.value().isEmpty()) {
-                    auto known = c.isFile.constFind(it.value());
-                    if (known == c.isFile.cend())
-                        known = c.isFile.insert(it.value(), isRegularFile(it.value()));
-                    if (!known.value())
-                        ++r.missing[it.value()];
-                }
-                return;
-            }
-            replacement = encodedReference(src, name);
-        }
-        if (QByteArrayView(bytes.constData() + v.start, part.rawLength) == replacement)
-            return;
-        splices.append({v.start, part.rawLength, std::move(replacement)});
+        auto it = resolved.constFind(part.file);
+        if (it == resolved.cend())
+            it = resolved.insert(part.file, SiteReference::resolve(part.file, baseDir));
+        const QString &path = it.value();
+        rewriteOne(src, v.start, part.rawLength, v.role, part.file, path, map.byPath.value(path), nullptr,
+                   [&] {
+                       auto known = c.isFile.constFind(path);
+                       if (known == c.isFile.cend())
+                           known = c.isFile.insert(path, isRegularFile(path));
+                       return !known.value();
+                   },
+                   r, splices);
     };
     if (stylesheet)
         EveryReference::scanCss(bytes.constData(), bytes.size(), visit);
@@ -264,17 +288,53 @@ RewriteResult rewriteEveryReference(const SourceText &src, const QString &baseDi
     return r;
 }
 
-QString freeName(const QString &name, const QSet<QString> &taken)
+QList<PublishedTarget> publishedTargets(const SiteScans &scans, const RewriteMap &map)
+{
+    QList<PublishedTarget> out;
+    out.reserve(scans.targets.size());
+    for (const ScannedTarget &t : scans.targets) {
+        PublishedTarget p;
+        if (t.local) {
+            p.name = map.byPath.value(t.path);
+            if (!p.name.isEmpty())
+                p.utf8 = EveryReference::percentEncode(p.name).toUtf8();
+            else
+                p.missing = !t.path.isEmpty() && !isRegularFile(t.path);
+        }
+        out.append(std::move(p));
+    }
+    return out;
+}
+
+RewriteResult rewriteScanned(const SourceText &src, const ScannedFile &file, const SiteScans &scans,
+                             const QList<PublishedTarget> &targets)
+{
+    RewriteResult r;
+    QList<Splice> splices;
+    for (const ScannedReference &ref : file.references) {
+        const ScannedTarget &t = scans.targets[ref.target];
+        const PublishedTarget &p = targets[ref.target];
+        rewriteOne(src, ref.start, ref.length, ref.role, t.file, t.path, p.name, src.utf8 ? &p.utf8 : nullptr,
+                   [&] { return p.missing; }, r, splices);
+    }
+    applySplices(src.bytes, splices, &r);
+    return r;
+}
+
+QString freeName(const QString &name, const QSet<QString> &taken, int *from)
 {
     qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0)
         dot = name.size();
     const QString stem = name.left(dot);
     const QString ext = name.mid(dot);
-    for (int i = 2;; ++i) {
+    for (int i = from ? qMax(2, *from) : 2;; ++i) {
         const QString candidate = stem + QLatin1Char('-') + QString::number(i) + ext;
-        if (!taken.contains(candidate.toUpper()))
+        if (!taken.contains(candidate.toUpper())) {
+            if (from)
+                *from = i + 1;
             return candidate;
+        }
     }
 }
 
@@ -360,6 +420,7 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
     QSet<QString> taken;               // upper-case names in the site
     QHash<QString, QString> byIdentity; // identity -> name in the site
     QStringList renamed;               // "new name: path"
+    QHash<QString, int> counted;       // upper-case name -> the number its last new name took
     for (Job &j : jobs) {
         if (!j.exists)
             continue;
@@ -368,8 +429,9 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
             j.skip = true;
             j.name = known.value();
         } else {
-            if (taken.contains(j.name.toUpper())) {
-                j.name = freeName(j.name, taken);
+            const QString upper = j.name.toUpper();
+            if (taken.contains(upper)) {
+                j.name = freeName(j.name, taken, &counted[upper]);
                 renamed << j.name + QStringLiteral(": ") + j.source;
             }
             taken.insert(j.name.toUpper());
@@ -409,7 +471,7 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
     qint64 done = 0;
     QElapsedTimer busyClock;
     busyClock.start();
-    auto busy = [&](qint64) {
+    auto busy = [&] {
         if (onBusy && busyClock.elapsed() > 40) {
             busyClock.restart();
             onBusy();
@@ -417,52 +479,110 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
     };
     const bool every = mode == ScanMode::EveryReference;
     QHash<QString, int> missing; // every-reference mode: target -> references
-    RewriteCache cache;
+    // What the references kept from collecting become in the site.
+    const SiteScans *scans = every ? lists.scans() : nullptr;
+    const QList<PublishedTarget> targets = scans ? publishedTargets(*scans, map) : QList<PublishedTarget>();
 
-    for (Job &j : jobs) {
-        if (j.skip)
-            continue;
-        if (onProgress)
-            onProgress(done, total, j.text);
-        ++done;
+    // One file's work: read, rewrite, write or copy. It runs on any of the
+    // threads and touches nothing but its own file and what stays unchanged
+    // meanwhile (the map, the scans); its messages are said in the order of
+    // the files.
+    struct Outcome {
+        QStringList failures;
+        unsigned marks = 0;
+        QHash<QString, int> missing;
+    };
+    auto work = [&map, scans, &targets, every](const Job &j) {
+        Outcome o;
         const bool rewrite = j.kind == SiteLists::Documents || (every && EveryReference::isStylesheet(j.source));
-        if (every && !j.exists && !j.bad) {
-            continue; // reported with the references that lead to it
-        }
-        if (rewrite) {
-            const QString cantOpen = QStringLiteral("Can't open file ") + j.target + QStringLiteral(" which you reference.");
-            if (!j.exists) {
-                fail(cantOpen);
-                continue;
-            }
-            SourceText src;
-            if (!readSource(j.source, &src)) {
-                fail(cantOpen);
-                continue;
-            }
-            const QString baseDir = QFileInfo(j.source).absolutePath();
-            const RewriteResult rw = every ? rewriteEveryReference(src, baseDir, map, j.kind != SiteLists::Documents, &cache)
-                                           : rewriteReferences(src, baseDir, map);
-            r.marks |= rw.marks;
-            for (auto it = rw.missing.cbegin(); it != rw.missing.cend(); ++it)
-                missing[it.key()] += it.value();
+        if (every && !j.exists && !j.bad)
+            return o; // reported with the references that lead to it
+        if (!rewrite) {
             QString error;
-            if (rw.changed) {
-                if (!FileCopy::write(j.target, rw.text, src.mode, &error))
-                    fail(error);
-            } else if (!FileCopy::copy(j.source, j.target, &error, busy)) {
-                fail(cantOpen);
-            }
-        } else {
-            QString error;
-            if (j.exists && FileCopy::copy(j.source, j.target, &error, busy))
+            if (j.exists && FileCopy::copy(j.source, j.target, &error))
                 ;
             else if (j.kind == SiteLists::Images)
-                fail(QStringLiteral("Cannot find picture, ") + j.text + QStringLiteral(", which you reference."));
+                o.failures << QStringLiteral("Cannot find picture, ") + j.text + QStringLiteral(", which you reference.");
             else if (!suppliedByStore(j.text))
-                fail(QStringLiteral("Cannot find the file, ") + j.text + QStringLiteral(", which you reference."));
+                o.failures << QStringLiteral("Cannot find the file, ") + j.text + QStringLiteral(", which you reference.");
+            return o;
         }
-        busy(0);
+        const QString cantOpen = QStringLiteral("Can't open file ") + j.target + QStringLiteral(" which you reference.");
+        if (!j.exists) {
+            o.failures << cantOpen;
+            return o;
+        }
+        const bool stylesheet = j.kind != SiteLists::Documents;
+        const ScannedFile *scanned = nullptr;
+        if (scans) {
+            const auto it = scans->files.constFind(j.source);
+            if (it != scans->files.cend() && it->stylesheet == stylesheet)
+                scanned = &it.value();
+        }
+        SourceText src;
+        if (!readSource(j.source, &src, nullptr, !scanned)) {
+            o.failures << cantOpen;
+            return o;
+        }
+        if (scanned && (src.bytes.size() != scanned->size || contentStamp(src.bytes) != scanned->stamp)) {
+            scanned = nullptr; // changed since it was collected: scan it again
+            src.utf8 = TextCodec::isValidUtf8(src.bytes.constData(), src.bytes.size());
+        } else if (scanned) {
+            src.utf8 = scanned->utf8;
+        }
+        const RewriteResult rw = scanned ? rewriteScanned(src, *scanned, *scans, targets)
+                                 : every ? rewriteEveryReference(src, QFileInfo(j.source).absolutePath(), map, stylesheet)
+                                         : rewriteReferences(src, QFileInfo(j.source).absolutePath(), map);
+        o.marks = rw.marks;
+        o.missing = rw.missing;
+        QString error;
+        if (rw.changed) {
+            if (!FileCopy::write(j.target, rw.text, src.mode, &error))
+                o.failures << error;
+        } else if (!FileCopy::copy(j.source, j.target, &error)) {
+            o.failures << cantOpen;
+        }
+        return o;
+    };
+
+    // Files go to the threads a few at a time (fewer hand-overs).
+    struct Step {
+        QString text;
+        Outcome outcome;
+    };
+    OrderedJobs<QList<Step>> steps(threads);
+    constexpr qsizetype batch = 8;
+    constexpr qsizetype ahead = 8; // batches
+    qsizetype next = 0;
+    auto queue = [&] {
+        while (next < jobs.size() && steps.pending() < ahead) {
+            QList<Job> some;
+            for (; next < jobs.size() && some.size() < batch; ++next)
+                if (!jobs[next].skip)
+                    some.append(jobs[next]);
+            if (some.isEmpty())
+                continue;
+            steps.push([some = std::move(some), &work] {
+                QList<Step> out;
+                out.reserve(some.size());
+                for (const Job &j : some)
+                    out.append(Step{j.text, work(j)});
+                return out;
+            });
+        }
+    };
+    for (queue(); steps.pending() > 0; queue()) {
+        for (const Step &s : steps.take(busy)) {
+            if (onProgress)
+                onProgress(done, total, s.text);
+            ++done;
+            r.marks |= s.outcome.marks;
+            for (auto it = s.outcome.missing.cbegin(); it != s.outcome.missing.cend(); ++it)
+                missing[it.key()] += it.value();
+            for (const QString &f : s.outcome.failures)
+                fail(f);
+            busy();
+        }
     }
     if (onProgress)
         onProgress(done, total, QString());

@@ -68,9 +68,26 @@ struct RewriteCache {
 RewriteResult rewriteEveryReference(const SourceText &src, const QString &baseDir, const RewriteMap &map,
                                     bool stylesheet, RewriteCache *cache = nullptr);
 
+// The every-reference rewrite from the places collecting kept
+// (SiteLists::scans()): the same result as rewriteEveryReference on the
+// same bytes, without scanning them again. targets: what each of
+// scans.targets becomes in the site, from publishedTargets().
+struct PublishedTarget {
+    QString name;       // the name in the site; empty when not published
+    QByteArray utf8;    // name as a reference in UTF-8
+    bool missing = false; // not published, and no such file
+};
+QList<PublishedTarget> publishedTargets(const SiteScans &scans, const RewriteMap &map);
+RewriteResult rewriteScanned(const SourceText &src, const ScannedFile &file, const SiteScans &scans,
+                             const QList<PublishedTarget> &targets);
+
 // The name a file takes in the site when its own name is taken: "stem-2.ext",
 // "stem-3.ext" ... the first whose upper-case form is not in taken.
-QString freeName(const QString &name, const QSet<QString> &taken);
+// from, when given, is where to start counting, and is left after the
+// number chosen: when the caller takes every name chosen (and taken only
+// grows), the numbers below it stay taken, so keeping it per name gives the
+// same names without counting up from 2 each time.
+QString freeName(const QString &name, const QSet<QString> &taken, int *from = nullptr);
 
 // Publishing: copies the files of the lists into SiteFolder = Place + Name,
 // rewriting the references of the documents, and adds the class files of
@@ -86,6 +103,9 @@ public:
     // How documents are read; EveryReference also rewrites stylesheets and
     // reports references that lead nowhere in one summary.
     ScanMode mode = ScanMode::FirstQuoted;
+    // How many threads read, rewrite and copy the files (0: one per core).
+    // The site, the messages and the progress are the same for any number.
+    int threads = 0;
 
     struct Result {
         bool stopped = false; // nothing (more) was written: bad Place, folder, or a source in the way

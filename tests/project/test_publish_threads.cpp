@@ -1,0 +1,254 @@
+#include "Printers.h"
+#include "TestEnv.h"
+#include "project/OrderedJobs.h"
+#include "project/SiteLists.h"
+#include "project/SitePublisher.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <atomic>
+#include <numeric>
+#include <gtest/gtest.h>
+
+namespace {
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A site whose publishing depends on the order of its files: the same page
+// names in six sections and their "api" folders (renamed in the order they
+// are met), shared stylesheets that import each other and name pictures,
+// references to missing files, a page in Windows-1252, character references
+// and percent-encoding. Returns the root index.html.
+QString makeSite(const QString &root)
+{
+    put(root + "/css/site.css", "@import 'more.css';\nbody { background: url(../img/bg.png) }\n");
+    put(root + "/css/more.css", "p { background: url(\"../img/p0.png\") } @import url(site.css);\n");
+    put(root + "/img/bg.png", "PNG bg");
+    for (int i = 0; i < 10; ++i)
+        put(root + QString("/img/p%1.png").arg(i), "PNG " + QByteArray::number(i));
+    QByteArray index = "<!DOCTYPE html>\n<link rel=stylesheet href=\"css/site.css\">\n";
+    for (int s = 0; s < 6; ++s) {
+        const QByteArray sec = "s" + QByteArray::number(s);
+        const QByteArray next = "s" + QByteArray::number((s + 1) % 6);
+        index += "<a href=\"" + sec + "/index.html\">" + sec + "</a>\n";
+        for (int deep = 0; deep < 2; ++deep) {
+            const QByteArray up = deep ? "../../" : "../";
+            const QString dir = root + "/" + sec + (deep ? "/api" : "");
+            for (int p = 0; p < 8; ++p) {
+                const QByteArray name = p == 0 ? QByteArray("index.html") : "page" + QByteArray::number(p) + ".html";
+                QByteArray doc = "<html><head><link rel=\"stylesheet\" href=\"" + up + "css/site.css\">\n";
+                doc += "<style>@import \"" + up + "css/more.css\";</style></head><body>\n";
+                for (int k = 0; k < 6; ++k) {
+                    const int target = (p * 3 + k * 5 + s) % 8;
+                    doc += "<p>Text <a class=\"ref\" title=\"t\" href=\"page" + QByteArray::number(target) + ".html#s" +
+                           QByteArray::number(k) + "\">link</a> and <img alt=\"a\" src=\"" + up + "img/p" +
+                           QByteArray::number((p + k) % 10) + ".png\">\n";
+                }
+                doc += deep ? "<a href=\"../index.html\">up</a>\n" : "<a href=\"api/index.html\">api</a>\n";
+                doc += "<a href=\"" + up + next + "/index.html?from=" + sec + "&amp;x=1\">next</a>\n";
+                doc += "<img srcset=\"" + up + "img/p1.png 1x, " + up + "img/p2.png 2x\" src=\"" + up + "img/bg.png\">\n";
+                doc += "<a href=\"gone" + QByteArray::number(p % 3) + ".html\">gone</a> <a href=\"/nowhere/x.html\">root</a>\n";
+                doc += "<a href=\"https://example.org/" + name + "\">web</a> <a href=\"page1%2Ehtml\">encoded</a>\n";
+                if (s == 2 && p == 3)
+                    doc += "<p>Caf\xE9 in Windows-1252 <a href=\"page4.html\">x</a>\n";
+                doc += "</body></html>\n";
+                put(dir + "/" + QString::fromLatin1(name), doc);
+            }
+        }
+    }
+    put(root + "/index.html", index);
+    return root + "/index.html";
+}
+
+// Every file under a folder with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString &root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out.insert(QDir(root).relativeFilePath(p), TestEnv::readFile(p));
+    }
+    return out;
+}
+
+// All that collecting and publishing show: the lists, every message and
+// progress call, and the site.
+struct Outcome {
+    QList<SiteEntry> lists[SiteLists::KindCount];
+    QStringList said;
+    QMap<QString, QByteArray> site;
+};
+
+Outcome publishSite(const QString &index, const QString &place, const QString &name, ScanMode mode, int threads,
+                const QString &appDir, bool keepScans = true)
+{
+    Outcome run;
+    SiteLists lists;
+    collectSite(
+        index, lists, [&](const QString &m) { run.said << "collect: " + m; },
+        [&](const QString &e, qint64 scanned, qint64 found) {
+            run.said << QString("scan %1 of %2: %3").arg(scanned).arg(found).arg(e);
+        },
+        mode, threads);
+    if (!keepScans) { // the same lists without what collecting kept
+        SiteLists bare;
+        for (int k = 0; k < SiteLists::KindCount; ++k)
+            for (const SiteEntry &e : lists.list(SiteLists::Kind(k)))
+                bare.append(SiteLists::Kind(k), e);
+        lists = bare;
+    }
+    for (int k = 0; k < SiteLists::KindCount; ++k)
+        run.lists[k] = lists.list(SiteLists::Kind(k));
+    SitePublisher p;
+    p.mode = mode;
+    p.threads = threads;
+    const QString site = SitePublisher::siteFolder(place, name);
+    p.onMessage = [&](const QString &m, bool failure) {
+        run.said << (failure ? "failure: " : "warning: ") + QString(m).replace(site, "SITE");
+    };
+    p.onProgress = [&](qint64 done, qint64 total, const QString &e) {
+        run.said << QString("copy %1 of %2: %3").arg(done).arg(total).arg(e);
+    };
+    p.publish(lists, place, name, appDir);
+    run.site = filesUnder(site);
+    return run;
+}
+
+void expectSame(const Outcome &a, const Outcome &b)
+{
+    for (int k = 0; k < SiteLists::KindCount; ++k)
+        EXPECT_EQ(a.lists[k], b.lists[k]) << "list " << k;
+    EXPECT_EQ(a.said, b.said);
+    EXPECT_EQ(a.site.keys(), b.site.keys());
+    for (auto it = a.site.cbegin(); it != a.site.cend(); ++it)
+        EXPECT_EQ(it.value(), b.site.value(it.key())) << it.key().toStdString();
+}
+
+class ThreadedPublishing : public ::testing::TestWithParam<ScanMode> {
+protected:
+    TestEnv env;
+};
+
+// Reading, scanning and copying on several threads gives what one thread
+// gives: the same lists in the same order, the same messages and progress,
+// the same names and bytes in the site.
+TEST_P(ThreadedPublishing, GivesWhatOneThreadGives)
+{
+    const QString index = makeSite(env.workPath("src"));
+    const Outcome one = publishSite(index, env.work.path(), "one", GetParam(), 1, env.home.path());
+    ASSERT_GT(one.site.size(), GetParam() == ScanMode::EveryReference ? 100 : 10);
+    ASSERT_TRUE(one.site.contains("index-12.html")); // the clashes were renamed
+    for (int threads : {2, 4, 0}) {
+        SCOPED_TRACE(threads);
+        const QString name = QString("t%1").arg(threads);
+        expectSame(one, publishSite(index, env.work.path(), name, GetParam(), threads, env.home.path()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ThreadedPublishing, ::testing::Values(ScanMode::EveryReference, ScanMode::FirstQuoted),
+                         [](const auto &info) {
+                             return std::string(info.param == ScanMode::EveryReference ? "EveryReference" : "FirstQuoted");
+                         });
+
+// Publishing from the places collecting kept rewrites exactly what
+// scanning the documents again rewrites; a document changed after it was
+// collected (moved references, or the same size with other bytes) is
+// scanned again rather than spliced at the old places.
+TEST(KeptPlaces, GiveTheSiteAFreshScanGivesAndChangedDocumentsAreScannedAgain)
+{
+    TestEnv env;
+    const QString index = makeSite(env.workPath("src"));
+    const Outcome kept = publishSite(index, env.work.path(), "kept", ScanMode::EveryReference, 2, env.home.path());
+    const Outcome fresh =
+        publishSite(index, env.work.path(), "fresh", ScanMode::EveryReference, 2, env.home.path(), false);
+    expectSame(kept, fresh);
+
+    SiteLists lists;
+    collectSite(index, lists, {}, {}, ScanMode::EveryReference);
+    ASSERT_NE(lists.scans(), nullptr);
+    const QString s1 = env.workPath("src/s1/page2.html");
+    ASSERT_TRUE(lists.scans()->files.contains(s1));
+    QByteArray page = TestEnv::readFile(s1);
+    put(s1, "<!-- moved -->" + page);
+    const QString s3 = env.workPath("src/s3/page5.html");
+    page = TestEnv::readFile(s3);
+    const qsizetype at = page.indexOf("page");
+    ASSERT_GT(at, 0);
+    page[at] = 'P'; // same size: "Page..." is another file, and missing
+    put(s3, page);
+    SitePublisher p;
+    p.mode = ScanMode::EveryReference;
+    QStringList warnings;
+    p.onMessage = [&](const QString &m, bool) { warnings << m; };
+    p.publish(lists, env.work.path(), "changed", env.home.path());
+
+    SiteLists bare;
+    for (int k = 0; k < SiteLists::KindCount; ++k)
+        for (const SiteEntry &e : lists.list(SiteLists::Kind(k)))
+            bare.append(SiteLists::Kind(k), e);
+    SitePublisher q;
+    q.mode = ScanMode::EveryReference;
+    QStringList again;
+    q.onMessage = [&](const QString &m, bool) { again << m; };
+    q.publish(bare, env.work.path(), "rescanned", env.home.path());
+    EXPECT_EQ(filesUnder(env.workPath("changed")), filesUnder(env.workPath("rescanned")));
+    EXPECT_EQ(warnings, again);
+    int moved = 0;
+    for (const QByteArray &bytes : filesUnder(env.workPath("changed")))
+        moved += bytes.startsWith("<!-- moved --><html>") ? 1 : 0;
+    EXPECT_EQ(moved, 1);
+}
+
+// Resolving without QDir gives what QDir gives.
+TEST(SiteReference, ResolveGivesWhatCleanPathGives)
+{
+    const QStringList bases{"/", "/a", "/a/b", "/a/b/c"};
+    const QStringList files{"x.html",    "d/x.html", "./x.html", "../x.html",  "../../x.html", "../../../x.html",
+                            "d/../x",    "d/./x",    "d/",       "d//x",       ".",            "..",
+                            "d/..",      "/abs/x",   "/abs/../y", ":res",      "x/.",          "a b/%20.html",
+                            "d/.hidden", "..x/y",    "x..",       "d/../../..", "d/x/"};
+    for (const QString &base : bases)
+        for (const QString &file : files)
+            EXPECT_EQ(SiteReference::resolve(file, base), QDir::cleanPath(QDir(base).absoluteFilePath(file)))
+                << base.toStdString() << " + " << file.toStdString();
+}
+
+// Results come back in the order the jobs were queued, whichever thread
+// ran them and however long each took.
+TEST(OrderedJobs, HandsResultsBackInOrder)
+{
+    for (int threads : {1, 2, 4}) {
+        std::atomic<int> running{0};
+        OrderedJobs<int> jobs(threads);
+        QList<int> got;
+        int next = 0;
+        while (next < 200 || jobs.pending() > 0) {
+            while (next < 200 && jobs.pending() < 8) {
+                jobs.push([i = next, &running] {
+                    ++running;
+                    volatile int spin = 0;
+                    for (int k = 0; k < (i % 7) * 2000; ++k)
+                        spin = spin + k;
+                    --running;
+                    return i;
+                });
+                ++next;
+            }
+            got << jobs.take();
+        }
+        QList<int> want(200);
+        std::iota(want.begin(), want.end(), 0);
+        EXPECT_EQ(got, want) << threads;
+        EXPECT_EQ(running.load(), 0);
+    }
+}
+
+} // namespace
