@@ -228,6 +228,7 @@ def run_installed(root, prefix, tmp):
     code, out, err = run([os.path.join(bindir, "pexora"), "--no-splash", "--show", "mnuFExit", "--show", "mnuMainExit"],
                          env=env, cwd=work, timeout=120)
     check(code == 0, "pexora starts and exits offscreen: %s%s" % (out, err))
+    check("preview is not available" not in err, "pexora loads its installed preview module: %s" % err)
     check(os.path.isfile(os.path.join(env["XDG_CONFIG_HOME"], "pexora", "pxa.cfg")),
           "the settings are written to $XDG_CONFIG_HOME/pexora/pxa.cfg")
     for p in PROGRAMS:
