@@ -294,7 +294,8 @@ void EditorDocument::finishLoading(bool ok)
     auto *sciLoader = static_cast<ScintillaLoader *>(m_pendingDoc);
     m_pendingDoc = nullptr;
     m_loadBar->hide();
-    if (!ok || !sciLoader) {
+    // A cancel that came after the worker's last piece still counts.
+    if (!ok || !sciLoader || loader->cancelled()) {
         if (sciLoader)
             sciLoader->Release();
         m_editor->SendScintilla(SB::SCI_SETREADONLY, 0UL);
