@@ -7,6 +7,8 @@
 # all threads), wall seconds to its last CPU tick and peak RSS (VmHWM).
 # Pexora runs with its defaults (word wrap on), Geany with its own (word wrap
 # off, HTML highlighting on). Geany is installed here, for this benchmark only.
+# A run still busy after OPEN_BENCH_TIMEOUT seconds (default 300) is ended
+# and marked "timeout" (its figures are then lower bounds).
 source "$(dirname "$0")/../../scripts/lib.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 runs="${1:-2}"; shift || true
@@ -46,12 +48,12 @@ run_geany() {
 }
 
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg) (cores: $(nproc))"
-printf '%-8s %-7s %4s %9s %9s %9s\n' size program run "CPU s" "wall s" "RSS MB"
+printf '%-8s %-7s %4s %9s %9s %9s %s\n' size program run "CPU s" "wall s" "RSS MB" note
 for s in "${sizes[@]}"; do
   for r in $(seq "$runs"); do
     for prog in pexora geany; do
-      read -r cpu wall rss < <("run_$prog" "$work/page$s.htm")
-      printf '%-8s %-7s %4s %9s %9s %9s\n' "${s} MB" "$prog" "$r" "$cpu" "$wall" "$rss"
+      read -r cpu wall rss note < <("run_$prog" "$work/page$s.htm" || echo "- - - exited")
+      printf '%-8s %-7s %4s %9s %9s %9s %s\n' "${s} MB" "$prog" "$r" "$cpu" "$wall" "$rss" "$note"
     done
   done
 done
