@@ -169,6 +169,7 @@ void AxDialog::addField(const AxField &f, QGridLayout *grid, int row)
         button->setToolTip(QStringLiteral("Choose the colour"));
         showSwatch(button, palette().color(QPalette::Button));
         auto *box = named(new QLineEdit(this), f.box);
+        box->setAccessibleName(f.label + QStringLiteral(" value"));
         box->setEnabled(false);
         box->setMaximumWidth(90);
         grid->addWidget(buddyLabel(f.label, button, this), row, 0);

@@ -579,6 +579,29 @@ EditorDocument *MainWindow::newDocument()
 
 EditorDocument *MainWindow::openDocument(const QString &path)
 {
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() > EditorDocument::BackgroundLoadBytes) {
+        // A large file is read in the background; its window shows the
+        // progress and the rest of the program goes on meanwhile.
+        const int n = m_ctx.slotTable.allocate();
+        const QString full = QDir::toNativeSeparators(info.absoluteFilePath());
+        EditorDocument *doc = createDocument(n, full);
+        connect(doc, &EditorDocument::loadFinished, this, [this, full](EditorDocument *d, bool ok, const QString &error) {
+            if (!ok) {
+                if (!error.isEmpty())
+                    m_ctx.prompts().message(QStringLiteral("Can't open file: ") + full, kTitle);
+                if (QMdiSubWindow *w = subOf(d))
+                    w->close();
+                return;
+            }
+            watchFile(full);
+        });
+        doc->loadFileInBackground(full);
+        m_ctx.slotTable[n].dirty = false;
+        showDocumentTab(doc, info.fileName());
+        m_mdi->setActiveSubWindow(subOf(doc));
+        return doc;
+    }
     DocumentFile::Loaded loaded;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = DocumentFile::read(path, &loaded);
@@ -663,6 +686,13 @@ QString MainWindow::saveDialog(const QString &suggested)
 
 bool MainWindow::saveDocument(EditorDocument *doc, const QString &path)
 {
+    if (doc->isLoading()) {
+        // Its text is not all there yet: writing now would cut the file short.
+        m_ctx.prompts().message(QStringLiteral("[") + doc->caption() +
+                                    QStringLiteral("] is still being read. Save it once it has loaded."),
+                                kTitle, Prompts::Icon::Exclamation);
+        return false;
+    }
     // Writing over the document's own file: another program may have
     // changed it since we read or wrote it. (A deleted file is written anew.)
     const bool ownFile = !doc->isUntitled() && QFileInfo(path).absoluteFilePath() ==

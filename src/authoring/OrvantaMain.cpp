@@ -4,6 +4,7 @@
 #include "authoring/OrvantaProgram.h"
 #include "authoring/WizardCreator.h"
 #include "core/AppContext.h"
+#include "widgets/AccessibleNames.h"
 #include "widgets/Icons.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     QApplication::setOrganizationName(QStringLiteral("Pexora"));
     QApplication::setApplicationVersion(QStringLiteral("1.03"));
+    AccessibleNames::installForAllWindows();
     Icons::initTheme();
     QApplication::setWindowIcon(Icons::programIcon(QStringLiteral("orvanta")));
 

@@ -38,6 +38,8 @@ MultiReplaceDialog::MultiReplaceDialog(AppContext &ctx, QWidget *parent)
     m_findList->setObjectName(QStringLiteral("find_list"));
     m_replaceList = new QListWidget(this);
     m_replaceList->setObjectName(QStringLiteral("replace_list"));
+    m_findList->setAccessibleName(QStringLiteral("Texts to find"));
+    m_replaceList->setAccessibleName(QStringLiteral("Replacements"));
     m_files = new QListWidget(this);
     m_files->setObjectName(QStringLiteral("files_list"));
     m_case = new QCheckBox(QStringLiteral("Case Sensitive"), this);

@@ -68,6 +68,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(AppContext &ctx, Hooks hooks, QWidget
     setObjectName(QStringLiteral("program_options"));
     setWindowTitle(QStringLiteral("Program Options"));
     m_tabs = named(new QTabWidget(this), "SSTab1");
+    m_tabs->setAccessibleName(QStringLiteral("Option pages"));
 
     // General
     QWidget *general = page(m_tabs, QStringLiteral("General"), "tabGeneral");

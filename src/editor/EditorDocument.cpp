@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "editor/DocumentFile.h"
+#include "editor/DocumentLoader.h"
 #include "editor/EditorAccessible.h"
 
 #include <QApplication>
@@ -10,10 +11,44 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
+
+using SB = QsciScintillaBase;
+
+namespace {
+
+// Scintilla wraps the lines not shown yet on an idle timer owned by its core
+// (QsciScintillaQt, a QObject that QsciScintillaBase keeps private). An
+// explicit instantiation may name a private member; this one yields the
+// pointer to it.
+template <typename Tag, typename Tag::type Member>
+struct PrivateMember {
+    friend typename Tag::type memberOf(Tag) { return Member; }
+};
+struct SciCore {
+    using type = QsciScintillaQt *QsciScintillaBase::*;
+    friend type memberOf(SciCore);
+};
+template struct PrivateMember<SciCore, &QsciScintillaBase::sci>;
+
+QObject *scintillaCore(QsciScintillaBase *editor)
+{
+    QsciScintillaQt *core = editor->*memberOf(SciCore{});
+    if (!core)
+        return nullptr;
+    // QsciScintillaQt derives from QObject first, so its address is the
+    // QObject's; its class name confirms it.
+    auto *obj = reinterpret_cast<QObject *>(core);
+    return qstrcmp(obj->metaObject()->className(), "QsciScintillaQt") == 0 ? obj : nullptr;
+}
+
+} // namespace
 
 EditorDocument::EditorDocument(AppContext &ctx, int slot, QWidget *parent)
     : QWidget(parent)
@@ -25,6 +60,10 @@ EditorDocument::EditorDocument(AppContext &ctx, int slot, QWidget *parent)
     , m_barText(new QLabel(m_bar))
     , m_reload(new QPushButton(QStringLiteral("Reload"), m_bar))
     , m_keepMine(new QPushButton(QStringLiteral("Keep mine"), m_bar))
+    , m_loadBar(new QFrame(this))
+    , m_loadText(new QLabel(m_loadBar))
+    , m_loadProgress(new QProgressBar(m_loadBar))
+    , m_cancelLoad(new QPushButton(QStringLiteral("Cancel"), m_loadBar))
 {
     installEditorAccessibility();
     setObjectName(QStringLiteral("frmNotePad"));
@@ -32,8 +71,28 @@ EditorDocument::EditorDocument(AppContext &ctx, int slot, QWidget *parent)
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
+    lay->addWidget(m_loadBar);
     lay->addWidget(m_bar);
     lay->addWidget(m_editor);
+
+    // The loading bar: shown while a large file is read in the background.
+    m_loadBar->setObjectName(QStringLiteral("picLoading"));
+    m_loadText->setObjectName(QStringLiteral("lblLoading"));
+    m_loadProgress->setObjectName(QStringLiteral("prgLoading"));
+    m_cancelLoad->setObjectName(QStringLiteral("cmdCancelLoad"));
+    m_loadBar->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    {
+        auto *row = new QHBoxLayout(m_loadBar);
+        row->setContentsMargins(8, 4, 8, 4);
+        row->addWidget(m_loadText);
+        row->addWidget(m_loadProgress, 1);
+        row->addWidget(m_cancelLoad);
+        m_loadProgress->setRange(0, 100);
+        m_loadProgress->setAccessibleName(QStringLiteral("Loading progress"));
+        m_loadBar->setAccessibleName(QStringLiteral("Loading"));
+    }
+    m_loadBar->hide();
+    connect(m_cancelLoad, &QPushButton::clicked, this, &EditorDocument::cancelLoading);
 
     // The changed-on-disk bar: a strip above the text, never a modal box,
     // so the user can look at both versions before deciding.
@@ -70,7 +129,15 @@ EditorDocument::EditorDocument(AppContext &ctx, int slot, QWidget *parent)
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETMARGINLEFT, 0UL, 4L);
     m_editor->setFrameStyle(QFrame::NoFrame);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    // Keep the layout of every line on screen, not just the caret's: painting
+    // and wrapping them again is then cheap.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SB::SC_CACHE_PAGE));
+    // QScintilla shows annotations (we have none). While they show, Scintilla
+    // lays out every inserted line with word wrap on, and every line of a
+    // document put in whole: the whole text measured before it is shown.
+    m_editor->SendScintilla(SB::SCI_ANNOTATIONSETVISIBLE, static_cast<unsigned long>(SB::ANNOTATION_HIDDEN));
     m_editor->installEventFilter(this);
+    watchIdleTimer();
     setFormat(m_format);
 
     // The editor reports leaving its save point on the first change after a
@@ -92,7 +159,13 @@ EditorDocument::EditorDocument(AppContext &ctx, int slot, QWidget *parent)
     applyWrapMode();
 }
 
-EditorDocument::~EditorDocument() = default;
+EditorDocument::~EditorDocument()
+{
+    // The worker stops and is waited for before its document goes.
+    delete m_loader;
+    if (m_pendingDoc)
+        static_cast<ScintillaLoader *>(m_pendingDoc)->Release();
+}
 
 QString EditorDocument::defaultPage()
 {
@@ -116,8 +189,34 @@ void EditorDocument::applyEditorFont()
 
 void EditorDocument::applyWrapMode()
 {
-    const bool wrap = !m_ctx.config.NoWordWrap && m_buffer.length() <= LargeDocumentBytes;
-    m_editor->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    m_editor->setWrapMode(m_ctx.config.NoWordWrap ? QsciScintilla::WrapNone : QsciScintilla::WrapWord);
+    // QScintilla keeps the layout of every line while wrapping: memory for
+    // each line, and every repaint (each caret blink) walks all of them.
+    // The lines on screen are enough.
+    m_editor->SendScintilla(SB::SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SB::SC_CACHE_PAGE));
+    resumeIdleWrapping();
+}
+
+bool EditorDocument::wrapsWholeDocument() const { return m_buffer.length() <= FullWrapBytes; }
+
+void EditorDocument::watchIdleTimer()
+{
+    // Scintilla wraps what it paints first, then the rest of the document
+    // on its idle timer, laying out every line: seconds of work for a few
+    // megabytes. The timer is made on first use; catch it as it is added.
+    if (QObject *core = scintillaCore(m_editor)) {
+        core->installEventFilter(this);
+        for (QObject *child : core->children())
+            child->installEventFilter(this);
+    }
+}
+
+void EditorDocument::resumeIdleWrapping()
+{
+    if (m_idleHeld && m_idleTimer && wrapsWholeDocument()) {
+        m_idleHeld = false;
+        m_idleTimer->start(0);
+    }
 }
 
 void EditorDocument::loadInitialText()
@@ -147,10 +246,73 @@ void EditorDocument::loadText(const QByteArray &utf8, const TextFormat &format)
 {
     FlagGuard g(m_ctx.programmaticChange);
     setFormat(format);
-    if (utf8.size() > LargeDocumentBytes)
-        m_editor->setWrapMode(QsciScintilla::WrapNone); // before the text goes in
     m_buffer.load(utf8.constData(), utf8.size());
     applyWrapMode();
+}
+
+void EditorDocument::loadFileInBackground(const QString &path)
+{
+    cancelLoading();
+    delete m_loader;
+    m_loader = nullptr;
+    if (m_pendingDoc) {
+        static_cast<ScintillaLoader *>(m_pendingDoc)->Release();
+        m_pendingDoc = nullptr;
+    }
+    // Room for the text and a little more, so the first edits do not
+    // reallocate the whole buffer (decoding Windows-1252 may grow it).
+    const qint64 size = qMax<qint64>(0, QFileInfo(path).size());
+    const qint64 room = size + qMin<qint64>(size / 8, 64 << 20) + (64 << 10);
+    auto *loader = reinterpret_cast<ScintillaLoader *>(
+        m_editor->SendScintilla(SB::SCI_CREATELOADER, static_cast<unsigned long>(room), 0L));
+    m_loadText->setText(QStringLiteral("Loading ") + QFileInfo(path).fileName() + QStringLiteral("..."));
+    m_loadProgress->setValue(0);
+    m_loadBar->show();
+    m_editor->SendScintilla(SB::SCI_SETREADONLY, 1UL);
+    m_pendingDoc = loader;
+    m_loader = new DocumentLoader(
+        path,
+        [loader](const char *data, qsizetype len) { return loader && loader->AddData(data, len) == 0; }, this);
+    connect(m_loader, &DocumentLoader::progress, m_loadProgress, &QProgressBar::setValue);
+    connect(m_loader, &DocumentLoader::finished, this, &EditorDocument::finishLoading);
+    m_loader->start();
+}
+
+bool EditorDocument::isLoading() const { return m_loader && m_loader->isRunning(); }
+
+void EditorDocument::cancelLoading()
+{
+    if (m_loader)
+        m_loader->cancel();
+}
+
+void EditorDocument::finishLoading(bool ok)
+{
+    DocumentLoader *loader = m_loader;
+    m_loader = nullptr;
+    loader->deleteLater();
+    auto *sciLoader = static_cast<ScintillaLoader *>(m_pendingDoc);
+    m_pendingDoc = nullptr;
+    m_loadBar->hide();
+    // A cancel that came after the worker's last piece still counts.
+    if (!ok || !sciLoader || loader->cancelled()) {
+        if (sciLoader)
+            sciLoader->Release();
+        m_editor->SendScintilla(SB::SCI_SETREADONLY, 0UL);
+        QString error;
+        if (!loader->cancelled())
+            error = loader->error().isEmpty() ? QStringLiteral("Not enough memory") : loader->error();
+        emit loadFinished(this, false, error);
+        return;
+    }
+    {
+        FlagGuard g(m_ctx.programmaticChange);
+        m_buffer.adoptDocument(sciLoader->ConvertToDocument());
+        setFormat(loader->format());
+        applyWrapMode();
+    }
+    setDiskState(loader->disk());
+    emit loadFinished(this, true, QString());
 }
 
 void EditorDocument::setDiskState(const DiskState &s)
@@ -202,11 +364,29 @@ void EditorDocument::closeEvent(QCloseEvent *e)
         return;
     }
     e->accept();
+    cancelLoading();
     emit closed(this);
 }
 
 bool EditorDocument::eventFilter(QObject *o, QEvent *e)
 {
+    if (o != m_editor) {
+        // Scintilla's core and its timers (see watchIdleTimer).
+        if (e->type() == QEvent::ChildAdded) {
+            static_cast<QChildEvent *>(e)->child()->installEventFilter(this);
+        } else if (e->type() == QEvent::Timer) {
+            auto *timer = qobject_cast<QTimer *>(o);
+            if (timer && timer->interval() == 0 && !wrapsWholeDocument()) {
+                // The idle timer (it runs with no interval). Lines on screen
+                // are wrapped as they are painted; hold the rest.
+                timer->stop();
+                m_idleTimer = timer;
+                m_idleHeld = true;
+                return true;
+            }
+        }
+        return QWidget::eventFilter(o, e);
+    }
     if (o == m_editor && e->type() == QEvent::KeyPress) {
         emit keyPressed(this);
         // Keys that may edit the text (the change itself follows): typing,

@@ -4,13 +4,17 @@
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextCodec.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 class AppContext;
+class DocumentLoader;
 class QFrame;
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class QTimer;
 class QsciScintilla;
 
 // One document window (frmNotePad): a QScintilla editor (Text1) filling the
@@ -40,9 +44,26 @@ public:
     // dirty) with UTF-8 bytes in the given format.
     void loadText(const QByteArray &utf8, const TextFormat &format);
 
+    // Reads the file on a worker thread into a fresh Scintilla document
+    // (filled through Scintilla's loader interface and shown whole once
+    // read), for files too large to read while the user waits. Meanwhile the
+    // text is read-only and the loading bar (picLoading) shows the progress;
+    // loadFinished follows. On success the format and disk state are the
+    // file's and the document is unmodified.
+    void loadFileInBackground(const QString &path);
+    bool isLoading() const;
+    // Stops loading (also when the window closes); loadFinished(false)
+    // follows with an empty error.
+    void cancelLoading();
+    // The loading bar (picLoading with prgLoading and cmdCancelLoad).
+    QFrame *loadingBar() const { return m_loadBar; }
+
     // Font and wrapping from the settings record.
     void applyEditorFont();
     void applyWrapMode();
+    // Whether Scintilla wraps the whole document in idle time (small texts)
+    // or only the lines it paints (see FullWrapBytes).
+    bool wrapsWholeDocument() const;
 
     // What the editor last read from or wrote to the document's file.
     const DiskState &diskState() const { return m_disk; }
@@ -61,9 +82,14 @@ public:
 
     static QString defaultPage();
     static constexpr int DefaultPageCaret = 65;
-    // Documents above this size are shown without word wrap: wrapping
-    // lays out every line of the document.
-    static constexpr qint64 LargeDocumentBytes = 16 << 20;
+    // Files above this size are read in the background (loadFileInBackground)
+    // while the window shows a progress bar; smaller ones are shown at once.
+    static constexpr qint64 BackgroundLoadBytes = 10 << 20;
+    // Word wrap lays out every line it wraps (measuring each character).
+    // Up to this size the whole document is wrapped in idle time, so the
+    // scroll bar is exact; above it only the lines on screen are wrapped, as
+    // they are painted, and lines not shown yet count as one screen line.
+    static constexpr qint64 FullWrapBytes = 256 << 10;
 
 signals:
     // The user changed the text (not the program, see ProgrammaticChange).
@@ -74,12 +100,19 @@ signals:
     void reloadRequested(EditorDocument *doc);
     // The text changed, or an editing key is about to change it (not a load).
     void contentChanged(EditorDocument *doc);
+    // After loadFileInBackground: the text is in (ok), or why not (an empty
+    // error when cancelled).
+    void loadFinished(EditorDocument *doc, bool ok, const QString &error);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void finishLoading(bool ok);
+    void watchIdleTimer();
+    void resumeIdleWrapping();
+
     AppContext &m_ctx;
     int m_slot;
     QsciScintilla *m_editor;
@@ -94,4 +127,14 @@ private:
     QLabel *m_barText;
     QPushButton *m_reload;
     QPushButton *m_keepMine;
+    QFrame *m_loadBar;
+    QLabel *m_loadText;
+    QProgressBar *m_loadProgress;
+    QPushButton *m_cancelLoad;
+    DocumentLoader *m_loader = nullptr;
+    void *m_pendingDoc = nullptr; // the loader's Scintilla document
+    // Scintilla's idle timer (it wraps the lines not shown yet), held while
+    // the document is too large to wrap whole.
+    QPointer<QTimer> m_idleTimer;
+    bool m_idleHeld = false;
 };

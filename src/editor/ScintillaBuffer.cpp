@@ -95,6 +95,30 @@ void ScintillaBuffer::load(const char *utf8, qsizetype len)
     m_ed->SendScintilla(SB::SCI_GOTOPOS, 0UL);
 }
 
+void ScintillaBuffer::adoptDocument(void *document)
+{
+    // Settings that belong to the document, not to the editor.
+    const long codePage = m_ed->SendScintilla(SB::SCI_GETCODEPAGE);
+    const long eolMode = m_ed->SendScintilla(SB::SCI_GETEOLMODE);
+    const long tabWidth = m_ed->SendScintilla(SB::SCI_GETTABWIDTH);
+    const long indent = m_ed->SendScintilla(SB::SCI_GETINDENT);
+    const long useTabs = m_ed->SendScintilla(SB::SCI_GETUSETABS);
+    const long charIndex = m_ed->SendScintilla(SB::SCI_GETLINECHARACTERINDEX);
+    m_ed->SendScintilla(SB::SCI_SETDOCPOINTER, 0UL, document);
+    m_ed->SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, document); // the editor holds it now
+    m_ed->SendScintilla(SB::SCI_SETCODEPAGE, static_cast<unsigned long>(codePage));
+    m_ed->SendScintilla(SB::SCI_SETEOLMODE, static_cast<unsigned long>(eolMode));
+    m_ed->SendScintilla(SB::SCI_SETTABWIDTH, static_cast<unsigned long>(tabWidth));
+    m_ed->SendScintilla(SB::SCI_SETINDENT, static_cast<unsigned long>(indent));
+    m_ed->SendScintilla(SB::SCI_SETUSETABS, static_cast<unsigned long>(useTabs));
+    if (charIndex != SB::SC_LINECHARACTERINDEX_NONE)
+        m_ed->SendScintilla(SB::SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(charIndex));
+    m_ed->SendScintilla(SB::SCI_SETUNDOCOLLECTION, 1UL);
+    m_ed->SendScintilla(SB::SCI_EMPTYUNDOBUFFER);
+    m_ed->SendScintilla(SB::SCI_SETSAVEPOINT);
+    m_ed->SendScintilla(SB::SCI_GOTOPOS, 0UL);
+}
+
 const char *ScintillaBuffer::rawText(qsizetype *len) const
 {
     *len = length();

@@ -28,6 +28,10 @@ public:
     // Replaces the whole text without recording undo history: the buffer is
     // allocated once and the bytes go in as they are.
     void load(const char *utf8, qsizetype len);
+    // Shows a Scintilla document made by a loader (SCI_CREATELOADER, see
+    // DocumentLoader) in place of the current one, with the current
+    // document's settings, no undo history and at its save point.
+    void adoptDocument(void *document);
     // The whole text as one contiguous block, without copying. Valid until
     // the next change.
     const char *rawText(qsizetype *len) const;

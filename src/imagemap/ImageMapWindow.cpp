@@ -104,6 +104,7 @@ void ImageMapWindow::buildUi()
 
     m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("imc_image_area"));
+    m_area->setAccessibleName(QStringLiteral("Image"));
     m_area->setFrameShape(QFrame::StyledPanel);
     m_area->setFrameShadow(QFrame::Sunken);
     m_area->setMinimumSize(433, 281);

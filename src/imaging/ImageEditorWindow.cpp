@@ -80,6 +80,7 @@ ImageEditorWindow::ImageEditorWindow(AppContext &ctx, QWidget *parent)
     m_view->setFixedSize(1, 1);
     m_scroll = new QScrollArea(central);
     m_scroll->setObjectName(QStringLiteral("image_scroller"));
+    m_scroll->setAccessibleName(QStringLiteral("Image"));
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(false);
     m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);

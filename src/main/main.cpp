@@ -1,4 +1,5 @@
 #include "core/AppContext.h"
+#include "widgets/AccessibleNames.h"
 #include "widgets/Icons.h"
 #include "app/MainWindow.h"
 #include "app/RecoveryController.h"
@@ -73,6 +74,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Pexora"));
     QApplication::setOrganizationName(QStringLiteral("Pexora"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    AccessibleNames::installForAllWindows();
     QApplication::setQuitOnLastWindowClosed(false);
     Icons::initTheme();
     QApplication::setWindowIcon(Icons::programIcon(QStringLiteral("pexora")));

@@ -141,6 +141,7 @@ void TableDesigner::buildUi()
     m_grid = new TableGridModel(m_model, this);
     m_gridView = new QTableView(this);
     m_gridView->setObjectName(QStringLiteral("thegrid"));
+    m_gridView->setAccessibleName(QStringLiteral("Table layout"));
     m_gridView->setModel(m_grid);
     m_gridView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_gridView->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -17,6 +17,7 @@ HelpWindow::HelpWindow(const QString &helpDir, const QString &program, int conte
     setWindowTitle(m_title);
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_browser->setObjectName(QStringLiteral("help_browser"));
+    m_browser->setAccessibleName(QStringLiteral("Help page"));
     m_browser->setSearchPaths({m_dir});
     m_browser->setOpenExternalLinks(true);
     setCentralWidget(m_browser);

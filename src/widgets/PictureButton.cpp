@@ -2,6 +2,8 @@
 
 #include "widgets/Icons.h"
 
+#include <QEvent>
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -30,6 +32,15 @@ PictureButton::PictureButton(Kind kind, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setToolTip(kind == Open ? QStringLiteral("Browse...") : QStringLiteral("Build a link..."));
     setFocusPolicy(Qt::TabFocus);
+}
+
+bool PictureButton::event(QEvent *e)
+{
+    // A screen reader announces the picture by its tool tip (otherwise by
+    // the title of the group it sits in).
+    if (e->type() == QEvent::ToolTipChange)
+        setAccessibleName(toolTip());
+    return QAbstractButton::event(e);
 }
 
 void PictureButton::paintEvent(QPaintEvent *)

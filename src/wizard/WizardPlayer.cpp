@@ -73,6 +73,7 @@ WizardPlayer::WizardPlayer(AppContext &ctx, QWidget *parent)
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("wizard_list"));
+    m_list->setAccessibleName(QStringLiteral("Wizards"));
     m_list->setGeometry(22, 8, 104, 356);
     // Long file names are shortened in the middle; the tool tip has them whole.
     m_list->setTextElideMode(Qt::ElideMiddle);

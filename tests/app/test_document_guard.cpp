@@ -11,8 +11,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -346,4 +348,45 @@ TEST_F(GuardTest, StartUpOffersTheDocumentsOfADeadRun)
     EXPECT_EQ(win->recovery()->offer(win.get()), 0);
     EXPECT_EQ(env.prompts->shown.back().defaultAnswer, Prompts::Answer::No);
     EXPECT_TRUE(win->recovery()->orphans().isEmpty());
+}
+
+TEST_F(GuardTest, LargeFileLoadsInTheBackgroundAndSavesByteExact)
+{
+    // Above the size read in the background: CR LF and non-ASCII text.
+    QByteArray bytes;
+    for (int i = 0; bytes.size() <= EditorDocument::BackgroundLoadBytes; ++i)
+        bytes += "<P>" + QByteArray::number(i) + " caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80</P>\r\n";
+    const QString path = env.writeFile(QStringLiteral("big.html"), bytes);
+    EditorDocument *d = open(path);
+    ASSERT_TRUE(d->isLoading());
+    EXPECT_EQ(d->caption(), QDir::toNativeSeparators(path));
+    QSignalSpy done(d, &EditorDocument::loadFinished);
+
+    // Saving now would cut the file short: refused, the file untouched.
+    EXPECT_FALSE(win->saveDocument(d, path));
+    EXPECT_EQ(env.prompts->messages().value(0),
+              QStringLiteral("[") + d->caption() + QStringLiteral("] is still being read. Save it once it has loaded."));
+
+    ASSERT_TRUE(done.count() > 0 || done.wait(60000));
+    ASSERT_TRUE(done[0][1].toBool());
+    EXPECT_FALSE(env.ctx->slotTable[d->slot()].dirty);
+    EXPECT_EQ(d->editor()->wrapMode(), QsciScintilla::WrapWord); // the setting holds at any size
+    EXPECT_EQ(DocumentGuard::check(path, d->diskState()), DocumentGuard::DiskChange::None);
+    ASSERT_TRUE(win->saveDocument(d, path));
+    EXPECT_TRUE(TestEnv::readFile(path) == bytes);
+}
+
+TEST_F(GuardTest, CancelWhileLoadingClosesTheWindowQuietly)
+{
+    QByteArray bytes(EditorDocument::BackgroundLoadBytes + 1, 'x');
+    const QString path = env.writeFile(QStringLiteral("big.html"), bytes);
+    const int before = win->documents().size();
+    EditorDocument *d = open(path);
+    QPointer<EditorDocument> guard(d);
+    ASSERT_TRUE(d->isLoading());
+    d->findChild<QPushButton *>(QStringLiteral("cmdCancelLoad"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 30000);
+    EXPECT_EQ(win->documents().size(), before);
+    EXPECT_TRUE(env.prompts->messages().isEmpty());
+    EXPECT_TRUE(TestEnv::readFile(path) == bytes);
 }
