@@ -155,8 +155,18 @@ int main(int argc, char *argv[])
                 main.openDocument(f);
         }
         if (cl.isSet(typeText)) {
-            for (EditorDocument *d : main.documents())
-                d->buffer().selectionReplace(cl.value(typeText));
+            // A large document still being read gets the text once it is in.
+            const QString text = cl.value(typeText);
+            for (EditorDocument *d : main.documents()) {
+                if (d->isLoading()) {
+                    QObject::connect(d, &EditorDocument::loadFinished, d, [text](EditorDocument *doc, bool ok) {
+                        if (ok)
+                            doc->buffer().selectionReplace(text);
+                    }, Qt::SingleShotConnection);
+                } else {
+                    d->buffer().selectionReplace(text);
+                }
+            }
         }
         // Documents left by a run that did not end cleanly.
         QTimer::singleShot(0, &main, [&main] { main.recovery()->offer(&main); });
