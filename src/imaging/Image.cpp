@@ -3,6 +3,7 @@
 #include "imaging/ColourReduction.h"
 #include "imaging/GifCodec.h"
 #include "imaging/RasterCodecs.h"
+#include "imaging/WmfPlayer.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -187,11 +188,14 @@ bool Image::load(const QString &path)
         return fail(QStringLiteral("Cannot open the file: ") + f.errorString());
     if (f.size() > AllocationLimitBytes)
         return fail(QStringLiteral("The file is too large"));
-    const QByteArray head = f.peek(16);
+    const QByteArray head = f.peek(32);
     if (head.startsWith("GIF8"))
         return loadData(f.readAll());
     // Qt reads no TGA without the TrueVision 2.0 footer (and may take one
     // for an icon) and no PCX: ours, chosen by the name.
+    // Windows metafiles are played by our own player (Qt has none).
+    if (path.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive) || WmfPlayer::looksLikeWmf(head))
+        return loadData(f.readAll());
     const bool tga = path.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive);
     const bool pcx = path.endsWith(QLatin1String(".pcx"), Qt::CaseInsensitive);
     if (tga || pcx) {
@@ -229,6 +233,16 @@ bool Image::loadData(const QByteArray &bytes)
             return fail(err);
         m_image = img;
         m_bits = bits;
+        m_error.clear();
+        return true;
+    }
+    if (WmfPlayer::looksLikeWmf(bytes.left(32))) {
+        QImage img;
+        QString err;
+        if (!WmfPlayer::render(bytes, img, err, AllocationLimitBytes))
+            return fail(err);
+        m_image = img;
+        m_bits = 24;
         m_error.clear();
         return true;
     }
@@ -721,6 +735,14 @@ ImageFileInfo imageInfoFromBytes(const QByteArray &head)
                 break;
             i += 2 + len;
         }
+        return info;
+    }
+    if (WmfPlayer::looksLikeWmf(head)) {
+        const QSize s = WmfPlayer::placeableSize(head);
+        info.width = s.width();
+        info.height = s.height();
+        info.bits = 24;
+        info.ok = s.isValid();
         return info;
     }
     QBuffer buf;
