@@ -185,6 +185,7 @@ void ImageLoaderDialog::setFolder(const QString &folder)
 void ImageLoaderDialog::fillSlots()
 {
     ++m_page;
+    m_loader->cancelPending();
     m_trouble->clear();
     const int limitKb = m_ctx.config.ThumbnailLimitKb;
     for (int i = 0; i < Slots; ++i) {
