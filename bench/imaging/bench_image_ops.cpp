@@ -20,6 +20,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_image_ops OP in.bmp out.bmp\n");
         return 2;
     }
+    // Metafile text needs the font database, which needs an application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QString op = QString::fromLocal8Bit(argv[1]);
     const bool phases = qEnvironmentVariableIntValue("PEXORA_BENCH_PHASES") != 0;
     QElapsedTimer t;

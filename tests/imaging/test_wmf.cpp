@@ -4,6 +4,7 @@
 #include "ImagingTestUtil.h"
 
 #include "imaging/Image.h"
+#include "imaging/RasterCodecs.h"
 #include "imaging/WmfPlayer.h"
 
 #include <QDir>
@@ -391,17 +392,24 @@ TEST(Wmf, ImageLoadsMetafilesByNameAndContent)
     EXPECT_EQ(fromBytes.width(), 100);
 }
 
-// Inputs the fuzzers once crashed or hung on play without harm.
-TEST(Wmf, FuzzRegressionsPlaySafely)
+// Inputs the fuzzers once crashed or hung on (fuzz/imaging/regressions)
+// decode without harm, through every decoder of the loader.
+TEST(FuzzRegressions, DecodeSafely)
 {
     const QDir dir(QStringLiteral(PEXORA_SOURCE_DIR "/fuzz/imaging/regressions"));
-    for (const QString &name : dir.entryList(QDir::Files)) {
+    const QStringList names = dir.entryList(QDir::Files);
+    EXPECT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
         const QByteArray bytes = TestEnv::readFile(dir.filePath(name));
         QImage img;
+        int bits = 0;
         QString error;
         (void)WmfPlayer::render(bytes, img, error, 16 << 20);
+        (void)RasterCodecs::decodeTga(bytes, img, bits, error);
+        (void)RasterCodecs::decodePcx(bytes, img, bits, error);
         Image loaded;
         (void)loaded.loadData(bytes);
+        (void)loaded.load(dir.filePath(name));
         SUCCEED() << name.toStdString();
     }
 }
