@@ -33,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // a 1 GiB frame would only make the run slow.
     if (WmfPlayer::looksLikeWmf(bytes.left(32)))
         return 0;
+    // A few hundred bytes may declare a picture of up to the 1 GiB limit
+    // (Qt's JPEG reader then allocates all of it): valid, but under ASan
+    // each such input takes seconds.
+    const ImageFileInfo info = imageInfoFromBytes(bytes.left(64 * 1024));
+    if (info.ok && qint64(info.width) * info.height > 4 * 1024 * 1024)
+        return 0;
     Image img;
     if (!img.loadData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
         return 0;
