@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     const QString dir = QString::fromLocal8Bit(argv[2]);
     QTemporaryDir home;
     AppContext ctx(home.path(), std::make_unique<NoPrompts>());
-    ctx.config.ThumbnailLimitKb = 1 << 20; // every file gets its thumbnail
+    ctx.config.ThumbnailLimitKb = 32767; // every file gets its thumbnail
     ImageLoaderDialog picker(ctx);
     picker.show();
 
