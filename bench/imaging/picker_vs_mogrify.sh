@@ -12,6 +12,7 @@ PICKER=$(realpath "$BUILD/bench/bench_picker")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/page" "$WORK/many" "$WORK/thumbs"
+cd "$WORK"
 convert -seed 5 -size 256x192 plasma:fractal -resize 1024x768! "$WORK/base.png"
 for i in $(seq 1 12); do
   convert "$WORK/base.png" -modulate 100,100,$((i * 8)) -quality 90 "$WORK/page/p$i.jpg"
