@@ -107,6 +107,7 @@ ImageInsertDialog::ImageInsertDialog(AppContext &ctx, BufferSource activeBuffer,
         url->setAccessibleName(QStringLiteral("Build an address"));
         left->addWidget(l);
         auto *row = new QHBoxLayout;
+        box->setMinimumWidth(200); // room for a file name
         row->addWidget(box, 1);
         row->addWidget(open);
         row->addWidget(url);

@@ -2,6 +2,8 @@
 
 #include "core/HtmlText.h"
 
+#include <algorithm>
+
 namespace ImageTag {
 
 namespace {
@@ -45,9 +47,20 @@ QString build(const Fields &f)
             t += QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + HtmlText::escapeAttribute(v)
                  + QLatin1Char('"');
     };
-    auto plain = [&t](const char *name, const QString &v) {
-        if (!v.isEmpty())
+    // Numbers go plain; anything that would end or break an unquoted value
+    // (read back from a hand-written tag) is quoted instead, so it cannot
+    // turn into attributes of its own.
+    auto plain = [&t, &quoted](const char *name, const QString &v) {
+        if (v.isEmpty())
+            return;
+        const bool token = std::none_of(v.begin(), v.end(), [](QChar c) {
+            return c.isSpace() || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('>')
+                   || c == QLatin1Char('<') || c == QLatin1Char('=') || c == QLatin1Char('`');
+        });
+        if (token)
             t += QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('=') + v;
+        else
+            quoted(name, v);
     };
     quoted("SRC", f.src);
     quoted("LOWSRC", f.lowsrc);

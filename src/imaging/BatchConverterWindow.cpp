@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,12 +98,19 @@ BatchConverterWindow::BatchConverterWindow(AppContext &ctx, QWidget *parent)
     middle->addWidget(prefixLabel);
     middle->addWidget(m_prefix);
 
-    m_preview = new ImageView(this);
+    // The preview (a clicked source file) sits in a sunken frame.
+    auto *previewFrame = new QFrame(this);
+    previewFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto *previewLayout = new QVBoxLayout(previewFrame);
+    previewLayout->setContentsMargins(2, 2, 2, 2);
+    m_preview = new ImageView(previewFrame);
     m_preview->setObjectName(QStringLiteral("preview_picture"));
     m_preview->setAccessibleName(QStringLiteral("Preview"));
     m_preview->setFixedSize(180, 135);
     m_preview->setFitted(true);
-    middle->addWidget(m_preview, 0, Qt::AlignHCenter);
+    previewLayout->addWidget(m_preview);
+    middle->addSpacing(6);
+    middle->addWidget(previewFrame, 0, Qt::AlignHCenter);
     middle->addStretch(1);
 
     auto *dest = new QGroupBox(QStringLiteral("Destination directory"), this);

@@ -3,6 +3,7 @@
 #include "imaging/ColourReduction.h"
 #include "imaging/GifCodec.h"
 #include "imaging/RasterCodecs.h"
+#include "imaging/WmfPlayer.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -51,16 +53,17 @@ QImage flattenOnWhite(const QImage &img)
     return out;
 }
 
-// Uncompressed BMP with a BITMAPINFOHEADER, bottom-up rows.
-QByteArray writeBmp(const QImage &img, int bits)
+// Uncompressed BMP with a BITMAPINFOHEADER, bottom-up rows, written to dev
+// in blocks of whole rows (one write a block, no per-pixel calls).
+bool writeBmp(QIODevice &dev, const QImage &img, int bits)
 {
     const int w = img.width(), h = img.height();
-    const int rowBytes = ((w * bits + 31) / 32) * 4;
+    const qsizetype rowBytes = ((qsizetype(w) * bits + 31) / 32) * 4;
     const int colours = bits <= 8 ? (1 << bits) : 0;
     const quint32 offset = 14 + 40 + quint32(colours) * 4;
     const quint64 imageSize = quint64(rowBytes) * quint64(h);
     QByteArray b;
-    b.reserve(int(offset + imageSize));
+    b.reserve(offset);
     b.append("BM", 2);
     putLe32(b, quint32(offset + imageSize));
     putLe32(b, 0);
@@ -86,34 +89,62 @@ QByteArray writeBmp(const QImage &img, int bits)
             b.append(char(0));
         }
     }
-    QByteArray row(rowBytes, '\0');
-    for (int y = h - 1; y >= 0; --y) {
-        row.fill('\0');
-        uchar *d = reinterpret_cast<uchar *>(row.data());
-        if (bits <= 8) {
-            const uchar *s = img.constScanLine(y);
-            for (int x = 0; x < w; ++x) {
-                const int v = s[x] & ((1 << bits) - 1);
-                const int bitPos = x * bits;
-                d[bitPos / 8] |= uchar(v << (8 - bits - bitPos % 8));
-            }
-        } else {
-            const QRgb *s = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                if (bits == 16) {
-                    const quint16 v = quint16(((qRed(s[x]) >> 3) << 10) | ((qGreen(s[x]) >> 3) << 5) | (qBlue(s[x]) >> 3));
+    if (dev.write(b) != b.size())
+        return false;
+    // About 1 MB of rows a block.
+    const int rowsPerBlock = int(std::clamp<qsizetype>((1 << 20) / std::max<qsizetype>(rowBytes, 1), 1, h));
+    QByteArray block(rowBytes * rowsPerBlock, '\0');
+    for (int y = h - 1; y >= 0;) {
+        const int rows = std::min(rowsPerBlock, y + 1);
+        uchar *d = reinterpret_cast<uchar *>(block.data());
+        for (int r = 0; r < rows; ++r, --y, d += rowBytes) {
+            if (bits == 24) {
+                const QRgb *s = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+                uchar *o = d;
+                for (int x = 0; x < w; ++x, o += 3) {
+                    const QRgb c = s[x];
+                    o[0] = uchar(c);
+                    o[1] = uchar(c >> 8);
+                    o[2] = uchar(c >> 16);
+                }
+                std::fill(o, d + rowBytes, uchar(0));
+            } else if (bits == 16) {
+                const QRgb *s = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+                for (int x = 0; x < w; ++x) {
+                    const QRgb c = s[x];
+                    const quint16 v = quint16(((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3));
                     d[x * 2] = uchar(v & 0xff);
                     d[x * 2 + 1] = uchar(v >> 8);
-                } else {
-                    d[x * 3] = uchar(qBlue(s[x]));
-                    d[x * 3 + 1] = uchar(qGreen(s[x]));
-                    d[x * 3 + 2] = uchar(qRed(s[x]));
+                }
+                std::fill(d + 2 * qsizetype(w), d + rowBytes, uchar(0));
+            } else if (bits == 8) {
+                std::memcpy(d, img.constScanLine(y), size_t(w));
+                std::fill(d + w, d + rowBytes, uchar(0));
+            } else {
+                std::fill(d, d + rowBytes, uchar(0));
+                const uchar *s = img.constScanLine(y);
+                const int mask = (1 << bits) - 1;
+                for (int x = 0; x < w; ++x) {
+                    const int bitPos = x * bits;
+                    d[bitPos / 8] |= uchar((s[x] & mask) << (8 - bits - bitPos % 8));
                 }
             }
         }
-        b.append(row);
+        const qsizetype len = rowBytes * rows;
+        if (dev.write(block.constData(), len) != len)
+            return false;
     }
-    return b;
+    return true;
+}
+
+QByteArray writeBmp(const QImage &img, int bits)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    if (!writeBmp(buf, img, bits))
+        return {};
+    return bytes;
 }
 
 quint16 be16(const uchar *p) { return quint16((p[0] << 8) | p[1]); }
@@ -187,11 +218,14 @@ bool Image::load(const QString &path)
         return fail(QStringLiteral("Cannot open the file: ") + f.errorString());
     if (f.size() > AllocationLimitBytes)
         return fail(QStringLiteral("The file is too large"));
-    const QByteArray head = f.peek(16);
+    const QByteArray head = f.peek(32);
     if (head.startsWith("GIF8"))
         return loadData(f.readAll());
     // Qt reads no TGA without the TrueVision 2.0 footer (and may take one
     // for an icon) and no PCX: ours, chosen by the name.
+    // Windows metafiles are played by our own player (Qt has none).
+    if (path.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive) || WmfPlayer::looksLikeWmf(head))
+        return loadData(f.readAll());
     const bool tga = path.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive);
     const bool pcx = path.endsWith(QLatin1String(".pcx"), Qt::CaseInsensitive);
     if (tga || pcx) {
@@ -229,6 +263,16 @@ bool Image::loadData(const QByteArray &bytes)
             return fail(err);
         m_image = img;
         m_bits = bits;
+        m_error.clear();
+        return true;
+    }
+    if (WmfPlayer::looksLikeWmf(bytes.left(32))) {
+        QImage img;
+        QString err;
+        if (!WmfPlayer::render(bytes, img, err, AllocationLimitBytes))
+            return fail(err);
+        m_image = img;
+        m_bits = 24;
         m_error.clear();
         return true;
     }
@@ -277,12 +321,7 @@ QByteArray Image::encode(Format format, int bits, int quality) const
             fail(QStringLiteral("BMP files hold 24, 16, 8, 4 or 1 bits per pixel"));
             return {};
         }
-        if (bits >= 16)
-            return writeBmp(flattenOnWhite(toRgb()), bits);
-        QImage idx = m_image;
-        if (idx.format() != QImage::Format_Indexed8 || idx.colorCount() > (1 << bits) || idx.hasAlphaChannel())
-            idx = ColourReduction::reduce(flattenOnWhite(toRgb()), bits, Palette::Optimised, Dither::None);
-        return writeBmp(idx, bits);
+        return writeBmp(bmpPixels(bits), bits);
     }
     case Format::Gif: {
         if (bits < 1 || bits > 8) {
@@ -304,8 +343,32 @@ QByteArray Image::encode(Format format, int bits, int quality) const
     }
 }
 
+QImage Image::bmpPixels(int bits) const
+{
+    if (bits >= 16)
+        return flattenOnWhite(toRgb());
+    QImage idx = m_image;
+    if (idx.format() != QImage::Format_Indexed8 || idx.colorCount() > (1 << bits) || idx.hasAlphaChannel())
+        idx = ColourReduction::reduce(flattenOnWhite(toRgb()), bits, Palette::Optimised, Dither::None);
+    return idx;
+}
+
 bool Image::save(const QString &path, Format format, int bits, int quality) const
 {
+    if (format == Format::Bmp && !isNull() && (bits == 24 || bits == 16 || bits == 8 || bits == 4 || bits == 1)) {
+        // Straight into the file: a large picture is not built in memory first.
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("Cannot write the file: ") + f.errorString());
+        if (!writeBmp(f, bmpPixels(bits), bits)) {
+            f.cancelWriting();
+            return fail(QStringLiteral("Cannot write the file: ") + f.errorString());
+        }
+        if (!f.commit())
+            return fail(QStringLiteral("Cannot write the file: ") + f.errorString());
+        m_error.clear();
+        return true;
+    }
     const QByteArray bytes = encode(format, bits, quality);
     if (bytes.isEmpty())
         return false;
@@ -721,6 +784,14 @@ ImageFileInfo imageInfoFromBytes(const QByteArray &head)
                 break;
             i += 2 + len;
         }
+        return info;
+    }
+    if (WmfPlayer::looksLikeWmf(head)) {
+        const QSize s = WmfPlayer::placeableSize(head);
+        info.width = s.width();
+        info.height = s.height();
+        info.bits = 24;
+        info.ok = s.isValid();
         return info;
     }
     QBuffer buf;

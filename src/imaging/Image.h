@@ -78,6 +78,7 @@ public:
 
 private:
     bool fail(const QString &text) const;
+    QImage bmpPixels(int bits) const; // what a BMP of that depth stores
     void toTrueColour();
     void setFromQImage(QImage img, int fileBits);
 

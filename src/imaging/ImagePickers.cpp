@@ -185,6 +185,7 @@ void ImageLoaderDialog::setFolder(const QString &folder)
 void ImageLoaderDialog::fillSlots()
 {
     ++m_page;
+    m_loader->cancelPending();
     m_trouble->clear();
     const int limitKb = m_ctx.config.ThumbnailLimitKb;
     for (int i = 0; i < Slots; ++i) {
@@ -274,12 +275,21 @@ ImageTilerDialog::ImageTilerDialog(AppContext &ctx, QWidget *parent)
     addOkCancel(this, buttons, ctx, 1701);
     left->addLayout(buttons);
     outer->addLayout(left);
-    m_preview = new ImageView(this);
+    // The preview sits in a sunken frame, black until a picture is chosen.
+    auto *previewFrame = new QFrame(this);
+    previewFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto *previewLayout = new QVBoxLayout(previewFrame);
+    previewLayout->setContentsMargins(1, 1, 1, 1);
+    m_preview = new ImageView(previewFrame);
     m_preview->setObjectName(QStringLiteral("Lead1"));
     m_preview->setAccessibleName(QStringLiteral("Tiled preview"));
     m_preview->setFixedSize(400, 300);
-    m_preview->setStyleSheet(QStringLiteral("background: black"));
-    outer->addWidget(m_preview);
+    QPalette black = m_preview->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_preview->setPalette(black);
+    m_preview->setAutoFillBackground(true);
+    previewLayout->addWidget(m_preview);
+    outer->addWidget(previewFrame, 0, Qt::AlignTop);
     m_folders->folders()->setMinimumWidth(180);
 
     connect(m_folders, &FolderLists::folderChanged, this, &ImageTilerDialog::setFolder);

@@ -96,6 +96,13 @@ bool decodeTga(const QByteArray &bytes, QImage &image, int &bits, QString &error
     }
     const int bpp = (depth + 7) / 8;
     const qint64 count = qint64(w) * hgt;
+    // The data must be able to hold that many pixels (a run packet of
+    // 1 + bpp bytes makes at most 128) before anything is allocated.
+    const qint64 left = r.size - r.pos;
+    if ((!rle && count * bpp > left) || (rle && count > (left / (1 + bpp) + 1) * 128)) {
+        error = QStringLiteral("The TGA's picture data is cut off");
+        return false;
+    }
     std::vector<uchar> raw(size_t(count) * size_t(bpp));
     if (!rle) {
         const uchar *px = nullptr;
@@ -193,6 +200,13 @@ bool decodePcx(const QByteArray &bytes, QImage &image, int &bits, QString &error
         return false;
     }
     const int lineBytes = bytesPerLine * planes;
+    // The data must be able to hold every line (a run of two bytes makes at
+    // most 63) before the picture is allocated.
+    const qint64 needed = qint64(lineBytes) * hgt, left = r.size - r.pos;
+    if (needed > (h[2] == 1 ? (left / 2 + 1) * 63 : left)) {
+        error = QStringLiteral("The PCX's picture data is cut off");
+        return false;
+    }
     std::vector<uchar> line(static_cast<size_t>(lineBytes));
     const bool indexed = planes * bpp <= 8;
     QImage out(w, hgt, indexed ? QImage::Format_Indexed8 : planes == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB32);

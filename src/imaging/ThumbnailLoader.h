@@ -26,6 +26,8 @@ public:
 
     // Result comes through loaded() (at once, still queued, when cached).
     void request(quint64 tag, int slot, const QString &path, QSize box);
+    // Drops requests not yet started (a new page makes them stale).
+    void cancelPending() { m_pool.clear(); }
     // Waits for outstanding work and delivers its results (for tests).
     void waitForIdle();
 

@@ -51,6 +51,17 @@ TEST(ImageTagBuild, PiecesInOrder)
     const ImageTag::ReadBack r = ImageTag::read(ImageTag::build(quote));
     EXPECT_EQ(r.fields.src, quote.src);
     EXPECT_EQ(r.fields.alt, quote.alt);
+    // A size read back from a hand-written tag with spaces and quotes in it
+    // is written quoted: it cannot become an ALT of its own (found by fuzzing).
+    const ImageTag::ReadBack odd = ImageTag::read(QStringLiteral("<img src=a.gif border='1 \" ALT=x>"));
+    ASSERT_TRUE(odd.found);
+    EXPECT_EQ(odd.fields.border, QStringLiteral("1 \" ALT=x>"));
+    EXPECT_EQ(odd.fields.alt, QString());
+    const QString rebuilt = ImageTag::build(odd.fields);
+    EXPECT_EQ(rebuilt, QStringLiteral("<IMG SRC=\"a.gif\" BORDER=\"1 &quot; ALT=x>\" ALIGN=bottom>"));
+    const ImageTag::ReadBack again = ImageTag::read(rebuilt);
+    EXPECT_EQ(again.fields.alt, QString());
+    EXPECT_EQ(again.fields.border, odd.fields.border);
 }
 
 TEST(ImageTagRead, AttributesOfTheImageTagOnly)
