@@ -1,4 +1,5 @@
 #include "activex/ActiveXDialog.h"
+#include "core/DialogStart.h"
 
 #include "core/AppContext.h"
 #include "core/ColourCodec.h"
@@ -282,7 +283,7 @@ void AxDialog::pickFile(const AxField &f, QLineEdit *box)
         return;
     box->setText(FileReference::make(*path, true));
     m_ctx.config.ImageDir = QDir::toNativeSeparators(QFileInfo(*path).absolutePath());
-    m_ctx.currentDir = m_ctx.appDir();
+    m_ctx.currentDir = dialogHomeDir(m_ctx);
     m_ctx.saveConfig();
 }
 

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "core/DialogStart.h"
 
 #include "app/AboutWindow.h"
 #include "core/AppContext.h"
@@ -470,7 +471,7 @@ void MainWindow::firstLoad()
         if (m_ctx.config.SaveIndicators)
             setTabImage(0, false);
     }
-    m_ctx.currentDir = m_ctx.appDir();
+    m_ctx.currentDir = dialogHomeDir(m_ctx);
     EditorDocument *doc = createDocument(1, QStringLiteral("Untitled"));
     doc->loadInitialText();
     m_firstDocumentCreated = true;

@@ -1,4 +1,5 @@
 #include "applets/AnimatorDialog.h"
+#include "core/DialogStart.h"
 
 #include "applets/AnimationBuild.h"
 #include "applets/AnimationFile.h"
@@ -257,7 +258,7 @@ std::optional<QString> AnimatorDialog::pick(const QString &title, const QString 
         *remembered = QFileInfo(*path).absolutePath();
     else
         *remembered = m_ctx.currentDir;
-    m_ctx.currentDir = m_ctx.appDir();
+    m_ctx.currentDir = dialogHomeDir(m_ctx);
     m_ctx.saveConfig();
     if (!path || path->isEmpty())
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "applets/AppletDialogs.h"
+#include "core/DialogStart.h"
 
 #include "applets/AnimatorDialog.h"
 #include "core/AppContext.h"
@@ -759,7 +760,7 @@ void MotionDialog::pickImage(QLineEdit *box)
         return;
     box->setText(FileReference::make(*path, m_ctx.config.FullPathReferences));
     m_ctx.config.ImageDir = QFileInfo(*path).absolutePath();
-    m_ctx.currentDir = m_ctx.appDir();
+    m_ctx.currentDir = dialogHomeDir(m_ctx);
     m_ctx.saveConfig();
 }
 

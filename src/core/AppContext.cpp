@@ -12,7 +12,7 @@ AppContext::AppContext(QString appDir, std::unique_ptr<Prompts> prompts, const Q
 AppContext::AppContext(const DataLocations &locations, std::unique_ptr<Prompts> prompts, const QString &settingsFile,
                        QObject *parent)
     : QObject(parent)
-    , currentDir(locations.dataDir())
+    , currentDir(locations.isInstalled() ? QDir::homePath() : locations.dataDir())
     , m_locations(locations)
     , m_prompts(std::move(prompts))
 {

@@ -1,4 +1,5 @@
 #include "forms/FormDesigner.h"
+#include "core/DialogStart.h"
 
 #include "core/AppContext.h"
 #include "core/PathHelpers.h"
@@ -407,7 +408,7 @@ void FormElementDialog::pickImageFile()
     findChild<QLineEdit *>(QStringLiteral("fd_image_url"))
         ->setText(FileReference::make(*path, m_ctx.config.FullPathReferences));
     m_ctx.config.ImageDir = QDir::toNativeSeparators(QFileInfo(*path).absolutePath());
-    m_ctx.currentDir = m_ctx.appDir();
+    m_ctx.currentDir = dialogHomeDir(m_ctx);
     m_ctx.saveConfig();
 }
 

@@ -1,4 +1,5 @@
 #include "generators/ElementDialogs.h"
+#include "core/DialogStart.h"
 
 #include "core/AppContext.h"
 #include "core/PathHelpers.h"
@@ -584,7 +585,7 @@ void FloatingFrameDialog::chooseFile()
         return;
     m_src->setText(FileReference::make(*chosen, m_ctx.config.FullPathReferences));
     m_ctx.config.ImageDir = QFileInfo(*chosen).absolutePath();
-    m_ctx.currentDir = m_ctx.appDir();
+    m_ctx.currentDir = dialogHomeDir(m_ctx);
     m_ctx.saveConfig();
 }
 

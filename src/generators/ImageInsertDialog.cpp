@@ -1,4 +1,5 @@
 #include "generators/ImageInsertDialog.h"
+#include "core/DialogStart.h"
 
 #include "core/AppContext.h"
 #include "core/PathHelpers.h"
@@ -339,7 +340,7 @@ void ImageInsertDialog::choose(bool lowRes)
         }
     }
     m_ctx.config.ImageDir = QFileInfo(path).absolutePath();
-    m_ctx.currentDir = m_ctx.appDir();
+    m_ctx.currentDir = dialogHomeDir(m_ctx);
     m_ctx.saveConfig();
 }
 

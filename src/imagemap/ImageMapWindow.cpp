@@ -1,4 +1,5 @@
 #include "imagemap/ImageMapWindow.h"
+#include "core/DialogStart.h"
 
 #include "core/AppContext.h"
 #include "core/PathHelpers.h"
@@ -263,7 +264,7 @@ void ImageMapWindow::chooseFile(bool picture)
         setLink(ref);
     }
     m_ctx.config.ImageDir = QDir::toNativeSeparators(QFileInfo(*path).absolutePath());
-    m_ctx.currentDir = m_ctx.appDir();
+    m_ctx.currentDir = dialogHomeDir(m_ctx);
     m_ctx.saveConfig();
 }
 

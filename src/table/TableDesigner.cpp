@@ -1,4 +1,5 @@
 #include "table/TableDesigner.h"
+#include "core/DialogStart.h"
 
 #include "core/AppContext.h"
 #include "widgets/Icons.h"
@@ -630,7 +631,7 @@ void TableDesigner::pickFile(FileTarget target)
         (target == FileTarget::TableBackground ? m_tableBackground : m_cellBackground)->setText(ref);
     }
     m_ctx.config.ImageDir = QDir::toNativeSeparators(QFileInfo(*path).absolutePath());
-    m_ctx.currentDir = m_ctx.appDir();
+    m_ctx.currentDir = dialogHomeDir(m_ctx);
     m_ctx.saveConfig();
 }
 

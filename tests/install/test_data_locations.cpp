@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 #include "core/AppContext.h"
+#include "core/DialogStart.h"
 #include "core/DataLocations.h"
 
 #include <QDir>
@@ -166,4 +167,19 @@ TEST(DataLocations, AppletWorkFolderIsACopyOfTheClassStoreWhenInstalled)
     ASSERT_TRUE(one.prepareAppletWorkFolder());
     EXPECT_EQ(one.appletWorkFolder(), home.path() + QStringLiteral("/java"));
     EXPECT_TRUE(QDir(one.appletWorkFolder()).isEmpty());
+}
+
+// File dialogs never start in the read-only shipped data: installed, they
+// start in (and go back to) the home folder; in one folder, in AppDir.
+TEST(DataLocations, FileDialogsStartInTheHomeFolderWhenInstalled)
+{
+    Installed t;
+    AppContext installed(t.locations(), std::make_unique<ScriptedPrompts>(), t.root.filePath(QStringLiteral("s.ini")));
+    EXPECT_EQ(installed.currentDir, QDir::homePath());
+    EXPECT_EQ(dialogHomeDir(installed), QDir::homePath());
+
+    const QString folder = t.root.filePath(QStringLiteral("one"));
+    AppContext single(folder, std::make_unique<ScriptedPrompts>(), t.root.filePath(QStringLiteral("s2.ini")));
+    EXPECT_EQ(single.currentDir, single.appDir());
+    EXPECT_EQ(dialogHomeDir(single), single.appDir());
 }
