@@ -1,7 +1,8 @@
 #include "gifanim/GifWriter.h"
 
+#include "core/AtomicFile.h"
+
 #include <QBuffer>
-#include <QSaveFile>
 
 const char *const GifWriter::SaveErrorText = "Error trying to save GIF!";
 
@@ -101,14 +102,17 @@ QByteArray GifWriter::animationBytes(const GifAnimation &anim)
 
 bool GifWriter::saveFile(const GifAnimation &anim, const QString &path, QString *error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !write(anim, f) || !f.commit()) {
+    AtomicFile f(path);
+    bool ok = f.open();
+    if (ok && !write(anim, f.device())) {
         if (error)
-            *error = f.errorString();
-        f.cancelWriting();
+            *error = f.device().errorString();
         return false;
     }
-    return true;
+    ok = ok && f.commit();
+    if (!ok && error)
+        *error = f.errorString();
+    return ok;
 }
 
 QByteArray GifWriter::frameBytes(const GifAnimation &a, int i)

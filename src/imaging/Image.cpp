@@ -5,12 +5,13 @@
 #include "imaging/RasterCodecs.h"
 #include "imaging/WmfPlayer.h"
 
+#include "core/AtomicFile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTransform>
 #include <QtEndian>
 
@@ -355,29 +356,22 @@ QImage Image::bmpPixels(int bits) const
 
 bool Image::save(const QString &path, Format format, int bits, int quality) const
 {
-    if (format == Format::Bmp && !isNull() && (bits == 24 || bits == 16 || bits == 8 || bits == 4 || bits == 1)) {
-        // Straight into the file: a large picture is not built in memory first.
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("Cannot write the file: ") + f.errorString());
-        if (!writeBmp(f, bmpPixels(bits), bits)) {
-            f.cancelWriting();
-            return fail(QStringLiteral("Cannot write the file: ") + f.errorString());
-        }
-        if (!f.commit())
-            return fail(QStringLiteral("Cannot write the file: ") + f.errorString());
-        m_error.clear();
-        return true;
+    // A BMP goes straight into the file: a large picture is not built in memory first.
+    const bool streamBmp = format == Format::Bmp && !isNull() && (bits == 24 || bits == 16 || bits == 8 || bits == 4 || bits == 1);
+    QByteArray bytes;
+    if (!streamBmp) {
+        bytes = encode(format, bits, quality);
+        if (bytes.isEmpty())
+            return false;
     }
-    const QByteArray bytes = encode(format, bits, quality);
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    AtomicFile f(path);
+    if (!f.open())
         return fail(QStringLiteral("Cannot write the file: ") + f.errorString());
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return fail(QStringLiteral("Cannot write the file: ") + f.errorString());
+    const bool written = streamBmp ? writeBmp(f.device(), bmpPixels(bits), bits) : f.device().write(bytes) == bytes.size();
+    if (!written) {
+        const QString error = f.device().errorString();
+        f.cancel();
+        return fail(QStringLiteral("Cannot write the file: ") + error);
     }
     if (!f.commit())
         return fail(QStringLiteral("Cannot write the file: ") + f.errorString());

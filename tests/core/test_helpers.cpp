@@ -1,10 +1,15 @@
 #include "TestEnv.h"
+#include "core/AtomicFile.h"
 #include "core/ColourCodec.h"
 #include "core/HeapReserve.h"
 #include "core/PathHelpers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <vector>
 #include <gtest/gtest.h>
@@ -144,4 +149,78 @@ TEST(HeapReserve, PreparesWithoutTouchingAndAllocationsStayIntact)
         EXPECT_EQ(pieces[i].front(), char(i % 251));
         EXPECT_EQ(pieces[i].back(), char(i % 251));
     }
+}
+
+namespace {
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+} // namespace
+
+TEST(AtomicFile, NewAndReplacedFilesAreWholeWithTheirPermissions)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fresh = dir.filePath("fresh.bin");
+    const mode_t oldMask = ::umask(027);
+    QString error;
+    const bool made = AtomicFile::write(fresh, QByteArray("new\0bytes", 9), &error);
+    ::umask(oldMask);
+    ASSERT_TRUE(made) << error.toStdString();
+    EXPECT_EQ(fileBytes(fresh), QByteArray("new\0bytes", 9));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // the creation mask applies to a new file
+
+    // Replacing keeps the old file's permission bits and writes through a link.
+    const QString old = dir.filePath("old.txt");
+    ASSERT_TRUE(AtomicFile::write(old, "old content"));
+    ::chmod(QFile::encodeName(old).constData(), 0604);
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(QFile::link(old, link));
+    AtomicFile f(link);
+    ASSERT_TRUE(f.open());
+    EXPECT_TRUE(f.replacesExisting());
+    f.device().write("replaced");
+    EXPECT_EQ(fileBytes(old), "old content"); // untouched until commit
+    ASSERT_TRUE(f.commit()) << f.errorString().toStdString();
+    EXPECT_EQ(fileBytes(old), "replaced");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    ASSERT_EQ(::stat(QFile::encodeName(old).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' '),
+              "fresh.bin link.txt old.txt"); // no temporary file left behind
+}
+
+TEST(AtomicFile, CancelledAndFailedWritesLeaveEverythingAsItWas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("keep.txt");
+    ASSERT_TRUE(AtomicFile::write(target, "original"));
+    {
+        AtomicFile f(target);
+        ASSERT_TRUE(f.open());
+        f.device().write("half");
+        // no commit: the destructor throws the new content away
+    }
+    {
+        AtomicFile f(target);
+        ASSERT_TRUE(f.open());
+        f.device().write("half");
+        f.cancel();
+        EXPECT_FALSE(f.commit());
+    }
+    EXPECT_EQ(fileBytes(target), "original");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' '), "keep.txt");
+
+    QString error;
+    EXPECT_FALSE(AtomicFile::write(dir.filePath("missing/folder/x.txt"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(AtomicFile::write(dir.path(), "x", &error)); // a folder is not replaced by a file
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
 }
