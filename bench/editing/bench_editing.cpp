@@ -25,19 +25,6 @@
 
 namespace {
 
-class YesPrompts : public Prompts {
-public:
-    void message(const QString &, const QString &, Icon) override {}
-    Answer question(const QString &, const QString &, Buttons, Icon, std::optional<Answer>) override { return Answer::Yes; }
-    std::optional<QString> openFile(const FileRequest &) override { return {}; }
-    std::optional<QStringList> openFiles(const FileRequest &) override { return {}; }
-    std::optional<QString> saveFile(const FileRequest &) override { return {}; }
-    std::optional<QString> directory(const QString &, const QString &) override { return {}; }
-    std::optional<QColor> colour(const QColor &, const QString &) override { return {}; }
-    std::optional<QFont> font(const QFont &) override { return {}; }
-    PrintResult print(QPrinter &, bool, QString *) override { return PrintResult::Cancelled; }
-};
-
 // 100 bytes of table HTML holding one "oldword".
 const QByteArray kRow = "<TR><TD ALIGN=\"left\">Cell oldword text</TD><TD>caf\xC3\xA9 42</TD><TD><B>bold</B></TD></TR>\r\n";
 
@@ -60,7 +47,7 @@ struct World {
 
     World()
     {
-        ctx = std::make_unique<AppContext>(dir.path(), std::make_unique<YesPrompts>(), dir.path() + "/s.ini");
+        ctx = std::make_unique<AppContext>(dir.path(), std::make_unique<SilentPrompts>(nullptr, Prompts::Answer::Yes), dir.path() + "/s.ini");
         win = std::make_unique<MainWindow>(*ctx);
         win->firstLoad();
         win->resize(1200, 800);

@@ -16,19 +16,6 @@
 
 namespace {
 
-class NoPrompts : public Prompts {
-public:
-    void message(const QString &, const QString &, Icon) override {}
-    Answer question(const QString &, const QString &, Buttons, Icon, std::optional<Answer>) override { return Answer::Cancel; }
-    std::optional<QString> openFile(const FileRequest &) override { return {}; }
-    std::optional<QStringList> openFiles(const FileRequest &) override { return {}; }
-    std::optional<QString> saveFile(const FileRequest &) override { return {}; }
-    std::optional<QString> directory(const QString &, const QString &) override { return {}; }
-    std::optional<QColor> colour(const QColor &, const QString &) override { return {}; }
-    std::optional<QFont> font(const QFont &) override { return {}; }
-    PrintResult print(QPrinter &, bool, QString *) override { return PrintResult::Cancelled; }
-};
-
 const Image &photo()
 {
     static Image img = [] {
@@ -49,7 +36,7 @@ const Image &photo()
 AppContext &context()
 {
     static QTemporaryDir dir;
-    static AppContext ctx(dir.path(), std::make_unique<NoPrompts>());
+    static AppContext ctx(dir.path(), std::make_unique<SilentPrompts>());
     return ctx;
 }
 

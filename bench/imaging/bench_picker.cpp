@@ -18,23 +18,6 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace {
-
-class NoPrompts : public Prompts {
-public:
-    void message(const QString &, const QString &, Icon) override {}
-    Answer question(const QString &, const QString &, Buttons, Icon, std::optional<Answer>) override { return Answer::Cancel; }
-    std::optional<QString> openFile(const FileRequest &) override { return {}; }
-    std::optional<QStringList> openFiles(const FileRequest &) override { return {}; }
-    std::optional<QString> saveFile(const FileRequest &) override { return {}; }
-    std::optional<QString> directory(const QString &, const QString &) override { return {}; }
-    std::optional<QColor> colour(const QColor &, const QString &) override { return {}; }
-    std::optional<QFont> font(const QFont &) override { return {}; }
-    PrintResult print(QPrinter &, bool, QString *) override { return PrintResult::Cancelled; }
-};
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -46,7 +29,7 @@ int main(int argc, char **argv)
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString dir = QString::fromLocal8Bit(argv[2]);
     QTemporaryDir home;
-    AppContext ctx(home.path(), std::make_unique<NoPrompts>());
+    AppContext ctx(home.path(), std::make_unique<SilentPrompts>());
     ctx.config.ThumbnailLimitKb = 32767; // every file gets its thumbnail
     ImageLoaderDialog picker(ctx);
     picker.show();

@@ -6,18 +6,13 @@
 # `mogrify`; then the peak memory of one 6000x4000 JPEG to GIF.
 # Targets: GIF at most 0.25x mogrify's time; JPEG and BMP at most 1.0x;
 # peak memory at most ImageMagick's.
-set -e
-BUILD=${1:-build}
-RUNS=${2:-5}
-PEXORA=$(realpath "$BUILD/bin/pexora")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/common.sh"
+PEXORA="$BUILD/bin/pexora"
 mkdir -p "$WORK/in" "$WORK/a" "$WORK/b"
-convert -seed 7 -size 256x192 plasma:fractal -resize 1024x768! "$WORK/base.png"
+"$CONVERT" -seed 7 -size 256x192 plasma:fractal -resize 1024x768! "$WORK/base.png"
 for i in $(seq 1 40); do
-  convert "$WORK/base.png" -modulate 100,100,$((i * 5)) -roll +$((i * 13))+$((i * 7)) -quality 90 "$WORK/in/p$i.jpg"
+  "$CONVERT" "$WORK/base.png" -modulate 100,100,$((i * 5)) -roll +$((i * 13))+$((i * 7)) -quality 90 "$WORK/in/p$i.jpg"
 done
-cd "$WORK"
 hyperfine --runs "$RUNS" --export-markdown gif.md \
   --prepare 'rm -f a/* b/*' \
   -n pexora-gif "$PEXORA --convert in --to gif --dest a --dither floyd-steinberg" \
@@ -33,7 +28,7 @@ hyperfine --runs "$RUNS" --export-markdown bmp.md \
 cat gif.md jpeg.md bmp.md
 # Peak memory, one 6000x4000 JPEG to GIF.
 mkdir -p big
-convert "$WORK/base.png" -resize 6000x4000! -quality 90 big/huge.jpg
+"$CONVERT" "$WORK/base.png" -resize 6000x4000! -quality 90 big/huge.jpg
 rm -f a/* b/*
 /usr/bin/time -f "pexora peak %M KB, %e s" "$PEXORA" --convert big/huge.jpg --to gif --dest a --dither floyd-steinberg 2>&1 | tail -1
-/usr/bin/time -f "convert peak %M KB, %e s" convert big/huge.jpg -dither FloydSteinberg -colors 256 b/huge.gif 2>&1 | tail -1
+/usr/bin/time -f "convert peak %M KB, %e s" "$CONVERT" big/huge.jpg -dither FloydSteinberg -colors 256 b/huge.gif 2>&1 | tail -1

@@ -4,15 +4,8 @@
 # Targets: flip-horizontal at most 1.5x `convert -flop`; the drop shadow
 # (shadow=20,1,30,2) no slower than ImageMagick's -shadow; 30 undoable steps
 # on a 6000 x 4000 picture within the 512 MB undo budget plus three pictures.
-set -e
-BUILD=${1:-build}
-RUNS=${2:-5}
-PEXORA=$(realpath "$BUILD/bin/pexora")
-# ImageMagick's own convert (a wrapper of the same name may come first in PATH).
-CONVERT=${CONVERT:-/usr/bin/convert}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
+. "$(dirname "$0")/common.sh"
+PEXORA="$BUILD/bin/pexora"
 # A photo-like picture: Debian's logo over a plasma, scaled up.
 "$CONVERT" -seed 3 -size 400x300 plasma:fractal -blur 0x2 base.png
 if [ -f /usr/share/pixmaps/debian-logo.png ]; then

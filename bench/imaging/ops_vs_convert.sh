@@ -4,14 +4,9 @@
 # pair side by side in one hyperfine run:
 #   bench/imaging/ops_vs_convert.sh [BUILD_DIR] [RUNS]
 # Targets: every operation at most 1.5x convert's time.
-set -e
-BUILD=${1:-build}
-RUNS=${2:-3}
-OPS=$(realpath "$BUILD/bench/bench_image_ops")
-CONVERT=${CONVERT:-/usr/bin/convert}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
+DEFAULT_RUNS=3
+. "$(dirname "$0")/common.sh"
+OPS="$BUILD/bench/bench_image_ops"
 "$CONVERT" -seed 3 -size 300x200 plasma:fractal -blur 0x2 -resize 3000x2000! -type TrueColor in.bmp
 run() { # name, our operation, ImageMagick's arguments
   hyperfine --runs "$RUNS" --warmup 1 --export-markdown "$1.md" \

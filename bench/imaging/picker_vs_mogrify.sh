@@ -5,17 +5,13 @@
 # `mogrify -define jpeg:size=206x174 -thumbnail 103x87` on the same files;
 # then paging through 2,000 files with the longest event-loop stall.
 # Targets: the page no slower than mogrify; no stall over 50 ms.
-set -e
-BUILD=${1:-build}
-RUNS=${2:-10}
-PICKER=$(realpath "$BUILD/bench/bench_picker")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+DEFAULT_RUNS=10
+. "$(dirname "$0")/common.sh"
+PICKER="$BUILD/bench/bench_picker"
 mkdir -p "$WORK/page" "$WORK/many" "$WORK/thumbs"
-cd "$WORK"
-convert -seed 5 -size 256x192 plasma:fractal -resize 1024x768! "$WORK/base.png"
+"$CONVERT" -seed 5 -size 256x192 plasma:fractal -resize 1024x768! "$WORK/base.png"
 for i in $(seq 1 12); do
-  convert "$WORK/base.png" -modulate 100,100,$((i * 8)) -quality 90 "$WORK/page/p$i.jpg"
+  "$CONVERT" "$WORK/base.png" -modulate 100,100,$((i * 8)) -quality 90 "$WORK/page/p$i.jpg"
 done
 hyperfine --runs "$RUNS" --warmup 1 --export-markdown page.md \
   -n picker-page "$PICKER page $WORK/page" \

@@ -71,11 +71,15 @@ public:
     PrintResult print(QPrinter &printer, bool selection, QString *error) override;
 };
 
-// Shows nothing: questions answer No, dialogs are cancelled, messages go to
-// the optional sink (for command-line jobs and benchmarks).
+// Shows nothing: questions get one fixed answer (No unless told), dialogs are
+// cancelled, messages go to the optional sink (for command-line jobs and
+// benchmarks).
 class SilentPrompts : public Prompts {
 public:
-    explicit SilentPrompts(std::function<void(const QString &)> sink = {}) : m_sink(std::move(sink)) {}
+    explicit SilentPrompts(std::function<void(const QString &)> sink = {}, Answer answer = Answer::No)
+        : m_sink(std::move(sink)), m_answer(answer)
+    {
+    }
     void message(const QString &text, const QString &, Icon) override
     {
         if (m_sink)
@@ -85,7 +89,7 @@ public:
     {
         if (m_sink)
             m_sink(text);
-        return Answer::No;
+        return m_answer;
     }
     std::optional<QString> openFile(const FileRequest &) override { return std::nullopt; }
     std::optional<QStringList> openFiles(const FileRequest &) override { return std::nullopt; }
@@ -98,4 +102,5 @@ public:
 
 private:
     std::function<void(const QString &)> m_sink;
+    Answer m_answer;
 };
