@@ -118,7 +118,7 @@ protected:
 private:
     enum class LoadKind { File, Template, Text };
     void startLoading(LoadKind kind, const QString &shownName, qint64 size,
-                      const std::function<DocumentLoader *(ScintillaLoader *)> &make);
+                      const std::function<DocumentLoader *(std::function<bool(const char *, qsizetype)>)> &make);
     void finishLoading(bool ok);
     void watchIdleTimer();
     void resumeIdleWrapping();
