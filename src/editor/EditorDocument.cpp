@@ -266,6 +266,7 @@ void EditorDocument::loadFileInBackground(const QString &path)
 void EditorDocument::loadTextInBackground(const QByteArray &utf8, const TextFormat &format)
 {
     m_loadFormat = format;
+    setFormat(format); // the document's own, while its text comes in
     const QString shown = isUntitled() ? caption() : QFileInfo(caption()).fileName();
     startLoading(LoadKind::Text, shown, utf8.size(),
                  [&](DocumentLoader::Sink sink) { return new DocumentLoader(utf8, std::move(sink), this); });
