@@ -587,16 +587,19 @@ EditorDocument *MainWindow::openDocument(const QString &path)
         const int n = m_ctx.slotTable.allocate();
         const QString full = QDir::toNativeSeparators(info.absoluteFilePath());
         EditorDocument *doc = createDocument(n, full);
-        connect(doc, &EditorDocument::loadFinished, this, [this, full](EditorDocument *d, bool ok, const QString &error) {
-            if (!ok) {
-                if (!error.isEmpty())
-                    m_ctx.prompts().message(QStringLiteral("Can't open file: ") + full, kTitle);
-                if (QMdiSubWindow *w = subOf(d))
-                    w->close();
-                return;
-            }
-            watchFile(full);
-        });
+        connect(
+            doc, &EditorDocument::loadFinished, this,
+            [this, full](EditorDocument *d, bool ok, const QString &error) {
+                if (!ok) {
+                    if (!error.isEmpty())
+                        m_ctx.prompts().message(QStringLiteral("Can't open file: ") + full, kTitle);
+                    if (QMdiSubWindow *w = subOf(d))
+                        w->close();
+                    return;
+                }
+                watchFile(full);
+            },
+            Qt::SingleShotConnection);
         doc->loadFileInBackground(full);
         m_ctx.slotTable[n].dirty = false;
         showDocumentTab(doc, info.fileName());
@@ -891,12 +894,39 @@ void MainWindow::checkDocumentsOnDisk()
 bool MainWindow::reloadDocument(EditorDocument *doc)
 {
     const QString path = doc->caption();
+    if (doc->isLoading())
+        return false; // its file is being read already
     if (m_ctx.slotTable[doc->slot()].dirty) {
         const auto answer = m_ctx.prompts().question(
             QStringLiteral("Reload [") + path + QStringLiteral("] from disk and lose the changes made here?"), kTitle,
             Prompts::Buttons::YesNo, Prompts::Icon::Exclamation, Prompts::Answer::No);
         if (answer != Prompts::Answer::Yes)
             return false;
+    }
+    auto reloaded = [this, doc, path] {
+        watchFile(path);
+        m_recovery->forget(doc);
+        m_ctx.slotTable[doc->slot()].dirty = false;
+        if (m_ctx.config.SaveIndicators) {
+            FlagGuard g(m_ctx.programmaticChange);
+            setTabImage(tabOfSlot(doc->slot()), false);
+        }
+    };
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() > EditorDocument::BackgroundLoadBytes) {
+        // Read in the background as when it was opened; the text here stays
+        // (read-only) until the file's has come in, and stays if it cannot.
+        connect(
+            doc, &EditorDocument::loadFinished, this,
+            [this, path, reloaded](EditorDocument *, bool ok, const QString &error) {
+                if (ok)
+                    reloaded();
+                else if (!error.isEmpty())
+                    m_ctx.prompts().message(QStringLiteral("Can't open file: ") + path, kTitle);
+            },
+            Qt::SingleShotConnection);
+        doc->loadFileInBackground(path);
+        return true;
     }
     DocumentFile::Loaded loaded;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -911,13 +941,7 @@ bool MainWindow::reloadDocument(EditorDocument *doc)
         m_ctx.prompts().message(QStringLiteral("Can't open file: ") + path, kTitle);
         return false;
     }
-    watchFile(path);
-    m_recovery->forget(doc);
-    m_ctx.slotTable[doc->slot()].dirty = false;
-    if (m_ctx.config.SaveIndicators) {
-        FlagGuard g(m_ctx.programmaticChange);
-        setTabImage(tabOfSlot(doc->slot()), false);
-    }
+    reloaded();
     return true;
 }
 
@@ -927,7 +951,10 @@ EditorDocument *MainWindow::restoreDocument(const QString &path, const QByteArra
     const int n = m_ctx.slotTable.allocate();
     const QString caption = path.isEmpty() ? QStringLiteral("Untitled:%1").arg(n) : path;
     EditorDocument *doc = createDocument(n, caption);
-    doc->loadText(utf8, format);
+    if (utf8.size() > EditorDocument::BackgroundLoadBytes)
+        doc->loadTextInBackground(utf8, format); // RecoveryController waits for it
+    else
+        doc->loadText(utf8, format);
     if (!path.isEmpty()) {
         doc->setDiskState(disk);
         watchFile(path);

@@ -51,13 +51,16 @@ public:
     bool saveDocument(EditorDocument *doc, const QString &path) override;
     void print();
     // Reads the document's file again ("Reload" on the changed-on-disk bar);
-    // asks first when the document has unsaved changes.
+    // asks first when the document has unsaved changes. A file above
+    // EditorDocument::BackgroundLoadBytes is read in the background
+    // (loadFinished follows); the text stays as it was if it cannot be read.
     bool reloadDocument(EditorDocument *doc);
     // Checks every titled document's file for changes by other programs
     // (on activation; the file watcher covers the rest).
     void checkDocumentsOnDisk();
     // A document recovered after a crash: path empty for an untitled one.
-    // It opens modified, knowing its file as `disk` says.
+    // It opens modified, knowing its file as `disk` says. A text above
+    // EditorDocument::BackgroundLoadBytes goes in in the background.
     EditorDocument *restoreDocument(const QString &path, const QByteArray &utf8, const TextFormat &format,
                                     const DiskState &disk);
     RecoveryController *recovery() const { return m_recovery; }

@@ -269,10 +269,31 @@ EditorDocument *RecoveryController::restore(const RecoveryEntry &entry)
         return nullptr;
     // This run's own copy replaces the old file once it is safely written.
     // With recovery off the text lives on only in the open document.
-    if (enabled() && m_ctx.slotTable[doc->slot()].dirty)
-        write(doc, entry.fileName);
-    else
-        RecoveryStore::discard(entry.fileName);
+    auto keep = [this, doc, file = entry.fileName] {
+        if (enabled() && m_ctx.slotTable[doc->slot()].dirty)
+            write(doc, file);
+        else
+            RecoveryStore::discard(file);
+    };
+    if (!doc->isLoading()) {
+        keep();
+        return doc;
+    }
+    // A large text goes in in the background: copied once it is all there.
+    // If it does not get there, the old file stays for the next start and
+    // the empty window goes.
+    connect(
+        doc, &EditorDocument::loadFinished, this,
+        [this, keep](EditorDocument *d, bool ok, const QString &) {
+            if (ok) {
+                keep();
+                return;
+            }
+            m_ctx.slotTable[d->slot()].dirty = false;
+            if (auto *w = d->parentWidget())
+                w->close();
+        },
+        Qt::SingleShotConnection);
     return doc;
 }
 

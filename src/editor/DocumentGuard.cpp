@@ -35,10 +35,19 @@ DiskState DiskState::probe(const QString &path)
 
 quint64 DiskState::hashBytes(const char *data, qsizetype len)
 {
-    // 64-bit FNV-1a over 8-byte words: fast and stable between runs (it is
-    // stored in recovery files), unlike qHash's per-process seed.
-    quint64 h = 1469598103934665603ULL ^ quint64(len);
+    ByteHash h(len);
+    h.add(data, len);
+    return h.value();
+}
+
+// 64-bit FNV-1a over 8-byte words: fast and stable between runs (it is
+// stored in recovery files), unlike qHash's per-process seed.
+ByteHash::ByteHash(qsizetype total) : m_h(1469598103934665603ULL ^ quint64(total)) {}
+
+void ByteHash::add(const char *data, qsizetype len)
+{
     constexpr quint64 prime = 1099511628211ULL;
+    quint64 h = m_h;
     qsizetype i = 0;
     for (; i + 8 <= len; i += 8) {
         quint64 w;
@@ -48,7 +57,7 @@ quint64 DiskState::hashBytes(const char *data, qsizetype len)
     }
     for (; i < len; ++i)
         h = (h ^ quint8(data[i])) * prime;
-    return h ? h : 1;
+    m_h = h;
 }
 
 DiskState DiskState::read(const QString &path)

@@ -33,6 +33,19 @@ struct DiskState {
     }
 };
 
+// DiskState's hash of a file's bytes taken piece by piece: pieces in order,
+// each but the last a multiple of 8 bytes long; the same value as
+// DiskState::hashBytes over the whole.
+class ByteHash {
+public:
+    explicit ByteHash(qsizetype total);
+    void add(const char *data, qsizetype len);
+    quint64 value() const { return m_h ? m_h : 1; }
+
+private:
+    quint64 m_h;
+};
+
 namespace DocumentGuard {
 
 enum class DiskChange { None, Changed, Missing };

@@ -28,9 +28,12 @@ protected:
 // Reads a document file on a worker thread: maps it, hashes its bytes for the
 // changed-on-disk check (DiskState), decodes it (TextCodec: encoding, BOM and
 // line ends are remembered, every byte kept) and hands the UTF-8 text to a
-// sink in pieces, reporting progress. progress() and finished() arrive on the
-// thread that created the loader. Deleting the loader cancels and waits for
-// the worker.
+// sink in pieces, reporting progress. Both passes go piece by piece (the
+// first hashes and checks the encoding, the second converts and hands over),
+// so progress moves steadily from 0 to 100. A text already decoded (a
+// recovery copy) is only handed over. progress() and finished() arrive on
+// the thread that created the loader. Deleting the loader cancels and waits
+// for the worker.
 class DocumentLoader : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +41,8 @@ public:
     using Sink = std::function<bool(const char *data, qsizetype len)>;
 
     DocumentLoader(const QString &path, Sink sink, QObject *parent = nullptr);
+    // Hands UTF-8 text that is already in the editor's form to the sink.
+    DocumentLoader(const QByteArray &utf8, Sink sink, QObject *parent = nullptr);
     ~DocumentLoader() override;
 
     void start();
@@ -56,6 +61,10 @@ public:
 
     // The size of the pieces handed to the sink.
     static constexpr qsizetype PieceBytes = 1 << 20;
+    // The share of the progress bar that the first pass over a file takes
+    // (hashing and checking the encoding, as the file's pages come in),
+    // the rest is converting and handing over.
+    static constexpr int ScanPercent = 25;
 
 signals:
     void progress(int percent);
@@ -63,9 +72,15 @@ signals:
 
 private:
     void run();
+    void readFile(QString *error, TextFormat *format, DiskState *disk, qsizetype *textBytes);
+    bool hand(const char *data, qsizetype len, QString *error);
+    void report(qint64 done, qint64 total);
 
     QString m_path;
+    QByteArray m_text; // the text to hand over, when not read from a file
+    bool m_fromFile = true;
     Sink m_sink;
+    int m_shown = -1; // the last percentage reported (worker only)
     std::thread m_thread;
     std::atomic<bool> m_cancel{false};
     bool m_running = false;

@@ -50,7 +50,8 @@ public:
                 });
         connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { updated(); });
         follow();
-        m_caret = currentCaret();
+        if (m_listening)
+            m_caret = currentCaret();
     }
 
     // Back to no notifications (called while the editor is alive).
@@ -197,7 +198,10 @@ void installEditorAccessibility()
 EditorAccessible::EditorAccessible(QsciScintillaBase *editor)
     : QAccessibleWidget(editor, QAccessible::EditableText)
 {
-    send(editor, Sci::SCI_ALLOCATELINECHARACTERINDEX, kUtf16Index);
+    // The UTF-16 index is made on the first question about offsets: Qt and
+    // QScintilla ask for this interface also while no assistive technology
+    // listens, and an index kept up to date makes filling a document count
+    // every character of it.
     m_watcher = new ChangeWatcher(editor, this);
     // QWidget announces its destruction after the editor's own parts are
     // gone; from then on the editor takes no messages. Connected before the
@@ -214,7 +218,8 @@ EditorAccessible::~EditorAccessible()
             w->stop();
             delete w;
         }
-        send(s, Sci::SCI_RELEASELINECHARACTERINDEX, kUtf16Index);
+        if (m_indexed)
+            send(s, Sci::SCI_RELEASELINECHARACTERINDEX, kUtf16Index);
     }
 }
 
@@ -257,9 +262,18 @@ QAccessible::State EditorAccessible::state() const
 
 qint64 EditorAccessible::length() const { return send(sci(), Sci::SCI_GETLENGTH); }
 
+void EditorAccessible::ensureIndex() const
+{
+    if (!m_indexed) {
+        m_indexed = true;
+        send(sci(), Sci::SCI_ALLOCATELINECHARACTERINDEX, kUtf16Index);
+    }
+}
+
 qint64 EditorAccessible::offsetOf(qint64 position) const
 {
     QsciScintillaBase *s = sci();
+    ensureIndex();
     position = qBound<qint64>(0, position, length());
     const long line = send(s, Sci::SCI_LINEFROMPOSITION, position);
     const long lineStart = send(s, Sci::SCI_POSITIONFROMLINE, line);
@@ -272,6 +286,7 @@ qint64 EditorAccessible::positionOf(qint64 offset) const
     QsciScintillaBase *s = sci();
     if (offset <= 0)
         return 0;
+    ensureIndex();
     const long line = send(s, Sci::SCI_LINEFROMINDEXPOSITION, offset, kUtf16Index);
     const long lineStart = send(s, Sci::SCI_POSITIONFROMLINE, line);
     const long lineIndex = send(s, Sci::SCI_INDEXPOSITIONFROMLINE, line, kUtf16Index);

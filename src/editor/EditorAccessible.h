@@ -82,6 +82,8 @@ private:
 
     QPointer<QObject> m_watcher;
     bool m_editorGone = false;
+    void ensureIndex() const;
+    mutable bool m_indexed = false; // the editor keeps a UTF-16 index for us
 };
 
 // Installs the factory that gives every QScintilla editor an

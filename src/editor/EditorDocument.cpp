@@ -222,6 +222,12 @@ void EditorDocument::resumeIdleWrapping()
 void EditorDocument::loadInitialText()
 {
     const QString tpl = m_ctx.config.TemplatePath;
+    if (!tpl.isEmpty() && QFileInfo(tpl).isFile() && QFileInfo(tpl).size() > BackgroundLoadBytes) {
+        m_loadPath = tpl;
+        startLoading(LoadKind::Template, QFileInfo(tpl).fileName(), QFileInfo(tpl).size(),
+                     [&](DocumentLoader::Sink sink) { return new DocumentLoader(tpl, std::move(sink), this); });
+        return;
+    }
     if (!tpl.isEmpty()) {
         DocumentFile::Loaded loaded;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -252,6 +258,23 @@ void EditorDocument::loadText(const QByteArray &utf8, const TextFormat &format)
 
 void EditorDocument::loadFileInBackground(const QString &path)
 {
+    const qint64 size = qMax<qint64>(0, QFileInfo(path).size());
+    startLoading(LoadKind::File, QFileInfo(path).fileName(), size,
+                 [&](DocumentLoader::Sink sink) { return new DocumentLoader(path, std::move(sink), this); });
+}
+
+void EditorDocument::loadTextInBackground(const QByteArray &utf8, const TextFormat &format)
+{
+    m_loadFormat = format;
+    setFormat(format); // the document's own, while its text comes in
+    const QString shown = isUntitled() ? caption() : QFileInfo(caption()).fileName();
+    startLoading(LoadKind::Text, shown, utf8.size(),
+                 [&](DocumentLoader::Sink sink) { return new DocumentLoader(utf8, std::move(sink), this); });
+}
+
+void EditorDocument::startLoading(LoadKind kind, const QString &shownName, qint64 size,
+                                  const std::function<DocumentLoader *(DocumentLoader::Sink)> &make)
+{
     cancelLoading();
     delete m_loader;
     m_loader = nullptr;
@@ -259,20 +282,31 @@ void EditorDocument::loadFileInBackground(const QString &path)
         static_cast<ScintillaLoader *>(m_pendingDoc)->Release();
         m_pendingDoc = nullptr;
     }
+    m_loadKind = kind;
     // Room for the text and a little more, so the first edits do not
     // reallocate the whole buffer (decoding Windows-1252 may grow it).
-    const qint64 size = qMax<qint64>(0, QFileInfo(path).size());
     const qint64 room = size + qMin<qint64>(size / 8, 64 << 20) + (64 << 10);
-    auto *loader = reinterpret_cast<ScintillaLoader *>(
-        m_editor->SendScintilla(SB::SCI_CREATELOADER, static_cast<unsigned long>(room), 0L));
-    m_loadText->setText(QStringLiteral("Loading ") + QFileInfo(path).fileName() + QStringLiteral("..."));
+    m_loadText->setText(QStringLiteral("Loading ") + shownName + QStringLiteral("..."));
     m_loadProgress->setValue(0);
     m_loadBar->show();
     m_editor->SendScintilla(SB::SCI_SETREADONLY, 1UL);
-    m_pendingDoc = loader;
-    m_loader = new DocumentLoader(
-        path,
-        [loader](const char *data, qsizetype len) { return loader && loader->AddData(data, len) == 0; }, this);
+    // The document is made on the worker too: allocating (and clearing) the
+    // room for 100 MB takes most of a second. Scintilla's direct function
+    // makes it without the editor's widget; the new document belongs to no
+    // editor until finishLoading adopts it. m_pendingDoc is read here only
+    // once the worker has finished or was waited for.
+    using Direct = intptr_t (*)(intptr_t, unsigned int, uintptr_t, intptr_t);
+    const auto direct = reinterpret_cast<Direct>(m_editor->SendScintillaPtrResult(SB::SCI_GETDIRECTFUNCTION));
+    const auto self = reinterpret_cast<intptr_t>(m_editor->SendScintillaPtrResult(SB::SCI_GETDIRECTPOINTER));
+    if (!direct || !self) // made here then
+        m_pendingDoc = reinterpret_cast<void *>(
+            m_editor->SendScintilla(SB::SCI_CREATELOADER, static_cast<unsigned long>(room), 0L));
+    m_loader = make([this, direct, self, room](const char *data, qsizetype len) {
+        if (!m_pendingDoc)
+            m_pendingDoc = reinterpret_cast<void *>(direct(self, SB::SCI_CREATELOADER, uintptr_t(room), 0));
+        auto *l = static_cast<ScintillaLoader *>(m_pendingDoc);
+        return l && l->AddData(data, len) == 0;
+    });
     connect(m_loader, &DocumentLoader::progress, m_loadProgress, &QProgressBar::setValue);
     connect(m_loader, &DocumentLoader::finished, this, &EditorDocument::finishLoading);
     m_loader->start();
@@ -293,6 +327,8 @@ void EditorDocument::finishLoading(bool ok)
     loader->deleteLater();
     auto *sciLoader = static_cast<ScintillaLoader *>(m_pendingDoc);
     m_pendingDoc = nullptr;
+    if (ok && !sciLoader && !loader->cancelled()) // an empty text: nothing was handed over
+        sciLoader = reinterpret_cast<ScintillaLoader *>(m_editor->SendScintilla(SB::SCI_CREATELOADER, 0UL, 0L));
     m_loadBar->hide();
     // A cancel that came after the worker's last piece still counts.
     if (!ok || !sciLoader || loader->cancelled()) {
@@ -302,16 +338,26 @@ void EditorDocument::finishLoading(bool ok)
         QString error;
         if (!loader->cancelled())
             error = loader->error().isEmpty() ? QStringLiteral("Not enough memory") : loader->error();
+        if (m_loadKind == LoadKind::Template && !error.isEmpty())
+            m_ctx.prompts().message(QStringLiteral("Can't open template file: ") + m_loadPath, QStringLiteral("Pexora"));
         emit loadFinished(this, false, error);
         return;
     }
     {
         FlagGuard g(m_ctx.programmaticChange);
         m_buffer.adoptDocument(sciLoader->ConvertToDocument());
-        setFormat(loader->format());
+        TextFormat f = loader->format();
+        if (m_loadKind == LoadKind::Template) {
+            f.encoding = TextFormat::Encoding::Utf8; // new documents are UTF-8
+            f.bom = false;
+        } else if (m_loadKind == LoadKind::Text) {
+            f = m_loadFormat;
+        }
+        setFormat(f);
         applyWrapMode();
     }
-    setDiskState(loader->disk());
+    if (m_loadKind == LoadKind::File)
+        setDiskState(loader->disk());
     emit loadFinished(this, true, QString());
 }
 

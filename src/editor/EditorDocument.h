@@ -11,6 +11,7 @@
 class AppContext;
 class DocumentLoader;
 class QFrame;
+class ScintillaLoader;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -38,7 +39,9 @@ public:
     void setFormat(const TextFormat &f);
 
     // Fills a new document from the template (TemplatePath) or with the
-    // default page. Reports a template that cannot be read.
+    // default page. Reports a template that cannot be read. A template
+    // above BackgroundLoadBytes is read in the background (loadFinished
+    // follows, as for loadFileInBackground).
     void loadInitialText();
     // Replaces the whole text (no undo history, not marking the document
     // dirty) with UTF-8 bytes in the given format.
@@ -51,6 +54,10 @@ public:
     // loadFinished follows. On success the format and disk state are the
     // file's and the document is unmodified.
     void loadFileInBackground(const QString &path);
+    // The same for a text already in the editor's form (a recovery copy):
+    // handed to the editor piece by piece off the user-interface thread;
+    // the document takes `format`, and its disk state stays as it was.
+    void loadTextInBackground(const QByteArray &utf8, const TextFormat &format);
     bool isLoading() const;
     // Stops loading (also when the window closes); loadFinished(false)
     // follows with an empty error.
@@ -109,6 +116,9 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    enum class LoadKind { File, Template, Text };
+    void startLoading(LoadKind kind, const QString &shownName, qint64 size,
+                      const std::function<DocumentLoader *(std::function<bool(const char *, qsizetype)>)> &make);
     void finishLoading(bool ok);
     void watchIdleTimer();
     void resumeIdleWrapping();
@@ -133,6 +143,9 @@ private:
     QPushButton *m_cancelLoad;
     DocumentLoader *m_loader = nullptr;
     void *m_pendingDoc = nullptr; // the loader's Scintilla document
+    LoadKind m_loadKind = LoadKind::File;
+    TextFormat m_loadFormat; // for LoadKind::Text
+    QString m_loadPath;      // the template, for its error message
     // Scintilla's idle timer (it wraps the lines not shown yet), held while
     // the document is too large to wrap whole.
     QPointer<QTimer> m_idleTimer;

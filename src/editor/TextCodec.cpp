@@ -139,24 +139,39 @@ QByteArray decode(const QByteArray &file, TextFormat *format)
         f.encoding = TextFormat::Encoding::Windows1252;
         f.bom = false;
         text.reserve(file.size() + file.size() / 8);
-        const auto *p = reinterpret_cast<const unsigned char *>(file.constData());
-        const auto *e = p + file.size();
-        while (p < e) {
-            // Copy runs of ASCII in one go.
-            const auto *run = p;
-            while (p < e && *p < 0x80)
-                ++p;
-            if (p > run)
-                text.append(reinterpret_cast<const char *>(run), p - run);
-            if (p < e)
-                appendUtf8(text, cp1252ToUnicode(*p++));
-        }
+        appendCp1252AsUtf8(text, file.constData(), file.size());
     }
     f.lineEnd = detectLineEnd(text.constData(), text.size());
     if (format)
         *format = f;
     return text;
 }
+
+qsizetype utf8Cut(const char *data, qsizetype pos, qsizetype lowest)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(data);
+    for (int back = 0; back < 3 && pos > lowest && (s[pos] & 0xC0) == 0x80; ++back)
+        --pos;
+    return pos;
+}
+
+void appendCp1252AsUtf8(QByteArray &out, const char *data, qsizetype len)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const auto *e = p + len;
+    while (p < e) {
+        // Copy runs of ASCII in one go.
+        const auto *run = p;
+        while (p < e && *p < 0x80)
+            ++p;
+        if (p > run)
+            out.append(reinterpret_cast<const char *>(run), p - run);
+        if (p < e)
+            appendUtf8(out, cp1252ToUnicode(*p++));
+    }
+}
+
+TextFormat::LineEnd firstLineEnd(const char *data, qsizetype len) { return detectLineEnd(data, len); }
 
 bool encode(const QByteArray &utf8, const TextFormat &format, QByteArray *out, QString *badChar)
 {

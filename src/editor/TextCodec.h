@@ -25,6 +25,18 @@ namespace TextCodec {
 
 bool isValidUtf8(const char *data, qsizetype len);
 
+// Where to cut a valid UTF-8 text near `pos` without splitting a character:
+// pos moved back over at most three continuation bytes (never below
+// `lowest`). Checking the pieces cut this way one by one gives the same
+// answer as checking the whole.
+qsizetype utf8Cut(const char *data, qsizetype pos, qsizetype lowest);
+
+// Appends Windows-1252 bytes to `out` as UTF-8 (as decode() does).
+void appendCp1252AsUtf8(QByteArray &out, const char *data, qsizetype len);
+
+// The style of the first line end in the bytes (CR LF if none).
+TextFormat::LineEnd firstLineEnd(const char *data, qsizetype len);
+
 // Decodes `file` into UTF-8 text. The line ends are kept as they are.
 // When the input is valid UTF-8 without BOM the result shares its data.
 QByteArray decode(const QByteArray &file, TextFormat *format);

@@ -49,6 +49,7 @@ SelectDirDialog::SelectDirDialog(AppContext &ctx, QWidget *parent)
     v->addLayout(row, 1);
     m_selected = new QLineEdit(this);
     m_selected->setObjectName(QStringLiteral("selected_dir"));
+    m_selected->setAccessibleName(QStringLiteral("Selected directory"));
     v->addWidget(m_selected);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -5,6 +5,7 @@
 #include "core/PathHelpers.h"
 #include "wizard/SelecterButton.h"
 #include "wizard/WizardSession.h"
+#include "widgets/AccessibleNames.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -51,6 +52,8 @@ void WizardPageView::show()
         const FileSelecterObject &o = page->selecters[i];
         auto *b = new SelecterButton(SelecterButton::Folder, m_host);
         b->setObjectName(indexed("real_selecter", i + 1));
+        b->setToolTip(QStringLiteral("Choose a file"));
+        b->setAccessibleName(QStringLiteral("Choose a file"));
         place(b, o.left, o.top, SelecterButton::Width, SelecterButton::Height);
         connect(b, &QAbstractButton::clicked, this, [this, i] { chooseFile(i); });
     }
@@ -58,6 +61,8 @@ void WizardPageView::show()
         const ColourSelecterObject &o = page->colours[i];
         auto *b = new SelecterButton(SelecterButton::ColourWheel, m_host);
         b->setObjectName(indexed("real_colwheel", i + 1));
+        b->setToolTip(QStringLiteral("Choose a colour"));
+        b->setAccessibleName(QStringLiteral("Choose a colour"));
         place(b, o.left, o.top, SelecterButton::Width, SelecterButton::Height);
         connect(b, &QAbstractButton::clicked, this, [this, i] { chooseColour(i); });
     }
@@ -94,6 +99,7 @@ void WizardPageView::show()
         const int h = o.width > 0 ? l->heightForWidth(o.width) : -1;
         place(l, o.left, o.top, o.width, qMax(h, l->fontMetrics().height()));
     }
+    QList<std::pair<QWidget *, QString>> byValue;
     m_textBoxes.clear();
     for (int i = 0; i < page->textBoxes.size(); ++i) {
         const TextBoxObject &o = page->textBoxes[i];
@@ -103,6 +109,7 @@ void WizardPageView::show()
         place(t, o.left, o.top, o.width, t->sizeHint().height());
         connect(t, &QLineEdit::textChanged, this, [this, i](const QString &text) { m_session.setText(i, text); });
         m_textBoxes << t;
+        byValue.append({t, o.name});
     }
     for (int i = 0; i < page->lists.size(); ++i) {
         const ListBoxObject &o = page->lists[i];
@@ -112,7 +119,15 @@ void WizardPageView::show()
         l->setCurrentRow(o.selectedIndex);
         place(l, o.left, o.top, o.width, o.height);
         connect(l, &QListWidget::currentRowChanged, this, [this, i](int row) { m_session.selectItem(i, row); });
+        byValue.append({l, o.name});
     }
+    // The page's controls come after its window was first shown: they are
+    // named here, by the page's label beside them (as the window's own
+    // controls are), else by the wizard's name for their value.
+    AccessibleNames::nameControls(m_host->window());
+    for (const auto &[w, name] : std::as_const(byValue))
+        if (AccessibleNames::announced(w).isEmpty())
+            w->setAccessibleName(name);
 }
 
 void WizardPageView::clear()

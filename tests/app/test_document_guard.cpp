@@ -390,3 +390,126 @@ TEST_F(GuardTest, CancelWhileLoadingClosesTheWindowQuietly)
     EXPECT_TRUE(env.prompts->messages().isEmpty());
     EXPECT_TRUE(TestEnv::readFile(path) == bytes);
 }
+
+namespace {
+
+// A page just above the size read in the background, in UTF-8 or (with
+// `cp1252`) in Windows-1252, with CR LF line ends and non-ASCII text.
+QByteArray largePage(const char *tag, bool cp1252 = false)
+{
+    const QByteArray text = cp1252 ? QByteArray(" caf\xE9 \x80 \x81</P>\r\n")
+                                   : QByteArray(" caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80</P>\r\n");
+    QByteArray bytes;
+    for (int i = 0; bytes.size() <= EditorDocument::BackgroundLoadBytes; ++i)
+        bytes += "<P>" + QByteArray(tag) + QByteArray::number(i) + text;
+    return bytes;
+}
+
+bool writeAt(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray textOf(EditorDocument *d) { return d->buffer().utf8(0, d->buffer().length()); }
+
+bool waitFor(QSignalSpy &spy, int count = 1) { return spy.count() >= count || (spy.wait(60000) && spy.count() >= count); }
+
+} // namespace
+
+TEST_F(GuardTest, LargeReloadReadsInTheBackgroundAndKeepsTheTextUntilItIsIn)
+{
+    const QByteArray first = largePage("first ");
+    const QString path = env.writeFile(QStringLiteral("big.html"), first);
+    EditorDocument *d = open(path);
+    QSignalSpy done(d, &EditorDocument::loadFinished);
+    ASSERT_TRUE(waitFor(done));
+    d->buffer().setSelection(0, 0);
+    d->buffer().selectionReplace(QStringLiteral("mine "));
+    ASSERT_TRUE(env.ctx->slotTable[d->slot()].dirty);
+    const QByteArray mine = textOf(d);
+
+    // Another program writes it anew, in Windows-1252.
+    const QByteArray second = largePage("second ", true);
+    ASSERT_TRUE(writeAt(path, second));
+
+    // A reload cancelled while reading keeps the text, its changes and the window.
+    env.prompts->answers.push_back(Prompts::Answer::Yes);
+    ASSERT_TRUE(win->reloadDocument(d));
+    ASSERT_TRUE(d->isLoading());
+    EXPECT_TRUE(d->editor()->SendScintilla(QsciScintillaBase::SCI_GETREADONLY));
+    EXPECT_EQ(textOf(d), mine);
+    button(d, "cmdCancelLoad")->click();
+    ASSERT_TRUE(waitFor(done, 2));
+    EXPECT_FALSE(done[1][1].toBool());
+    EXPECT_TRUE(win->documents().contains(d));
+    EXPECT_EQ(textOf(d), mine);
+    EXPECT_TRUE(env.ctx->slotTable[d->slot()].dirty);
+    EXPECT_FALSE(d->editor()->SendScintilla(QsciScintillaBase::SCI_GETREADONLY));
+
+    // Reloaded to the end: the file's text, unmodified, written back byte for byte.
+    env.prompts->answers.push_back(Prompts::Answer::Yes);
+    ASSERT_TRUE(win->reloadDocument(d));
+    ASSERT_TRUE(waitFor(done, 3));
+    ASSERT_TRUE(done[2][1].toBool());
+    EXPECT_FALSE(env.ctx->slotTable[d->slot()].dirty);
+    EXPECT_EQ(d->format().encoding, TextFormat::Encoding::Windows1252);
+    TextFormat f;
+    EXPECT_EQ(textOf(d), TextCodec::decode(second, &f));
+    EXPECT_EQ(DocumentGuard::check(path, d->diskState()), DocumentGuard::DiskChange::None);
+    EXPECT_FALSE(barShown(d));
+    ASSERT_TRUE(win->saveDocument(d, path));
+    EXPECT_TRUE(TestEnv::readFile(path) == second);
+    EXPECT_TRUE(env.prompts->messages().isEmpty());
+}
+
+TEST_F(GuardTest, LargeRecoveryCopyAndTemplateLoadInTheBackground)
+{
+    // A recovery copy above the limit goes in in the background, and this
+    // run's own copy replaces the old file only once the text is all there.
+    RecoveryEntry entry;
+    entry.document = QStringLiteral("Untitled:9");
+    entry.text = largePage("recovered ");
+    entry.format.lineEnd = TextFormat::LineEnd::CrLf;
+    QDir().mkpath(env.ctx->recoveryFolder);
+    entry.fileName = env.ctx->recoveryFolder + QStringLiteral("/old-run.1.pxr");
+    ASSERT_TRUE(writeAt(entry.fileName, "stands for a dead run's copy"));
+    EditorDocument *d = win->recovery()->restore(entry);
+    ASSERT_TRUE(d);
+    QSignalSpy done(d, &EditorDocument::loadFinished);
+    ASSERT_TRUE(d->isLoading());
+    EXPECT_TRUE(QFileInfo::exists(entry.fileName));
+    ASSERT_TRUE(waitFor(done));
+    ASSERT_TRUE(done[0][1].toBool());
+    EXPECT_EQ(textOf(d), entry.text);
+    EXPECT_TRUE(env.ctx->slotTable[d->slot()].dirty);
+    win->recovery()->flush();
+    EXPECT_FALSE(QFileInfo::exists(entry.fileName));
+    QByteArray copied;
+    for (const QString &name : recoveryFiles()) {
+        RecoveryEntry e;
+        if (RecoveryStore::readFile(env.ctx->recoveryFolder + QLatin1Char('/') + name, &e) &&
+            e.document == d->caption())
+            copied = e.text;
+    }
+    EXPECT_TRUE(copied == entry.text);
+
+    // A template above the limit: a new untitled UTF-8 document, unmodified.
+    const QByteArray tpl = largePage("template ", true);
+    env.ctx->config.TemplatePath = env.writeFile(QStringLiteral("template.html"), tpl);
+    EditorDocument *n = win->newDocument();
+    QSignalSpy made(n, &EditorDocument::loadFinished);
+    ASSERT_TRUE(n->isLoading());
+    ASSERT_TRUE(waitFor(made));
+    ASSERT_TRUE(made[0][1].toBool());
+    TextFormat f;
+    EXPECT_EQ(textOf(n), TextCodec::decode(tpl, &f));
+    EXPECT_EQ(n->format().encoding, TextFormat::Encoding::Utf8);
+    EXPECT_TRUE(n->isUntitled());
+    EXPECT_FALSE(env.ctx->slotTable[n->slot()].dirty);
+
+    // One that cannot be read is reported and leaves an empty document.
+    env.ctx->config.TemplatePath = env.workPath(QStringLiteral("gone.html"));
+    EXPECT_EQ(win->newDocument()->buffer().length(), 0);
+    EXPECT_EQ(env.prompts->messages().value(0), QStringLiteral("Can't open template file: ") + env.ctx->config.TemplatePath);
+}

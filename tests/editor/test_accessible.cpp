@@ -197,4 +197,11 @@ TEST_F(EditorAccessibleTest, NothingIsFollowedWhileNoOneListens)
 {
     EXPECT_FALSE(QAccessible::isActive());
     EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK), 0);
+    // The interface exists, but no offset was asked for: the editor keeps no
+    // UTF-16 index, which would make loading a document count every
+    // character of it. The first question makes one.
+    using SB = QsciScintillaBase;
+    EXPECT_EQ(editor->SendScintilla(SB::SCI_GETLINECHARACTERINDEX), long(SB::SC_LINECHARACTERINDEX_NONE));
+    EXPECT_EQ(text->characterCount(), kText.size());
+    EXPECT_EQ(editor->SendScintilla(SB::SCI_GETLINECHARACTERINDEX), long(SB::SC_LINECHARACTERINDEX_UTF16));
 }

@@ -118,6 +118,53 @@ TEST(DocumentLoader, ShowsProgressAndKeepsTheTextReadOnlyWhileLoading)
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.last(), 100);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    // Steadily: the first pass (hash and encoding check) moves the bar too,
+    // and no step is larger than one piece's share.
+    EXPECT_LE(seen.first(), DocumentLoader::ScanPercent);
+    const int pieces = 3;
+    for (int i = 1; i < seen.size(); ++i)
+        EXPECT_LE(seen[i] - seen[i - 1], (100 - DocumentLoader::ScanPercent) / pieces + 1) << i;
+}
+
+TEST(DocumentLoader, DecodesPieceByPieceAsTheWholeFileWouldBe)
+{
+    // Characters cut by the pieces' edges, and bytes that are not UTF-8
+    // only in the last piece, which makes the whole file Windows-1252.
+    const QByteArray ascii(DocumentLoader::PieceBytes - 1, 'a');
+    const QByteArray tail = QByteArray("\r\n<P>").repeated(40000);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        TextFormat::Encoding enc;
+    };
+    const Case cases[] = {
+        {"euro across the edge", ascii + "\xE2\x82\xAC" + tail, TextFormat::Encoding::Utf8},
+        {"emoji across the edge after a BOM", "\xEF\xBB\xBF" + ascii.left(ascii.size() - 4) + "\xF0\x9F\x98\x80" + tail,
+         TextFormat::Encoding::Utf8},
+        {"a stray byte in the last piece", ascii + "\xE2\x82\xAC" + tail + "\x80 done", TextFormat::Encoding::Windows1252},
+        {"a character cut short at the end", ascii + tail + "\xE2\x82", TextFormat::Encoding::Windows1252},
+        {"a lone continuation byte at the edge", ascii + "\x82\x82" + tail, TextFormat::Encoding::Windows1252},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv env;
+        const QString path = env.writeFile(QStringLiteral("page.htm"), c.bytes);
+        QByteArray got;
+        DocumentLoader loader(path, [&](const char *p, qsizetype n) {
+            got.append(p, n);
+            return true;
+        });
+        QSignalSpy done(&loader, &DocumentLoader::finished);
+        loader.start();
+        ASSERT_TRUE(done.wait(30000));
+        ASSERT_TRUE(done[0][0].toBool());
+        TextFormat expected;
+        EXPECT_TRUE(got == TextCodec::decode(c.bytes, &expected));
+        EXPECT_EQ(loader.format(), expected);
+        EXPECT_EQ(loader.format().encoding, c.enc);
+        EXPECT_EQ(loader.textBytes(), got.size());
+        EXPECT_EQ(loader.disk().hash, DiskState::hashBytes(c.bytes.constData(), c.bytes.size()));
+    }
 }
 
 TEST(DocumentLoader, CancelStopsBeforeTheNextPiece)

@@ -1,51 +1,24 @@
+#include "AccessibleAudit.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
+#include "imaging/ImageEditorWindow.h"
 #include "main/Subsystems.h"
 #include "widgets/AccessibleNames.h"
 
-#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
+#include <QImage>
 #include <QMenu>
-#include <QScrollBar>
 #include <QSet>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <iostream>
 
-namespace {
-
-// Controls a screen reader would announce as nothing.
-QStringList unnamedControls(QWidget *window, const QString &openedBy)
-{
-    QStringList out;
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QLabel *>(w) ||
-            qobject_cast<QScrollBar *>(w))
-            continue;
-        if (auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget()); area && area->viewport() == w)
-            continue;
-        if (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget()))
-            continue;
-        if (AccessibleNames::announced(w).isEmpty())
-            out << QStringLiteral("%1: %2/%3 (%4)")
-                       .arg(openedBy, window->objectName(), w->objectName(),
-                            QString::fromLatin1(w->metaObject()->className()));
-    }
-    return out;
-}
-
-} // namespace
-
+// Every window of the menus and toolbars, and the windows their buttons open
+// in turn, with every question and dialog on the way answered Cancel.
 TEST(AccessibleNames, EveryControlOfEveryWindowHasAName)
 {
     AccessibleNames::installForAllWindows();
     TestEnv env;
-    // Every question and dialog the entries ask is answered Cancel.
     for (int i = 0; i < 1000; ++i) {
         env.prompts->answers.push_back(Prompts::Answer::Cancel);
         env.prompts->files.push_back(std::nullopt);
@@ -61,47 +34,65 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName)
     main.newDocument();
     QApplication::processEvents();
 
-    QStringList failures = unnamedControls(&main, QStringLiteral("main window"));
-    QSet<QWidget *> seen;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        seen.insert(w);
-    QStringList opened;
+    AccessibleAudit audit;
+    audit.failures << AccessibleAudit::unnamedControls(&main, QStringLiteral("main window"));
+    auto entry = [&main](const char *name) {
+        return [&main, name] { main.action(QString::fromLatin1(name))->trigger(); };
+    };
+    QList<AccessibleAudit::Route> routes;
     // Entries that end the program, close the document, or start another
-    // program or a browser.
+    // program or a printer are left out.
     const QSet<QString> skip = {
         QStringLiteral("mnuFExit"), QStringLiteral("mnuFClose"), QStringLiteral("mnuTRunOrvanta"),
         QStringLiteral("mnuFPrint"),
-    };
-    QString current;
-    auto auditNewWindows = [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (seen.contains(w) || !w->isVisible() || qobject_cast<QMenu *>(w))
-                continue;
-            seen.insert(w);
-            opened << current + QStringLiteral(" -> ") + w->objectName();
-            failures << unnamedControls(w, current);
-            if (auto *d = qobject_cast<QDialog *>(w))
-                d->reject();
-            else
-                w->close();
-        }
     };
     for (QAction *a : main.findChildren<QAction *>()) {
         const QString name = a->objectName();
         if (name.isEmpty() || skip.contains(name) || a->menu() || !a->isEnabled() || a->isCheckable())
             continue;
-        current = name;
-        // Modal windows are audited from inside their own event loop.
-        QTimer poll;
-        poll.setInterval(30);
-        QObject::connect(&poll, &QTimer::timeout, auditNewWindows);
-        poll.start();
-        a->trigger();
-        QApplication::processEvents();
-        auditNewWindows();
-        poll.stop();
+        routes << AccessibleAudit::Route{name, [a] { a->trigger(); }, {}};
     }
-    std::cout << "windows opened:\n  " << opened.join(QStringLiteral("\n  ")).toStdString() << "\n";
-    EXPECT_GT(opened.size(), 10);
-    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    // Windows opened from buttons inside windows.
+    const QString picture = env.workPath(QStringLiteral("picture.png"));
+    QImage(40, 30, QImage::Format_RGB32).save(picture);
+    routes << AccessibleAudit::Route{
+        QStringLiteral("table"),
+        entry("table"),
+        {{QStringLiteral("Command9"), QStringLiteral("Command18"), QStringLiteral("Command16"),
+          QStringLiteral("Command20"), QStringLiteral("Command12"), QStringLiteral("Command14"),
+          QStringLiteral("Command19"), QStringLiteral("Command10"), QStringLiteral("Command11")}}};
+    routes << AccessibleAudit::Route{QStringLiteral("mnu_activex_label"), entry("mnu_activex_label"),
+                                     {{QStringLiteral("Command4")}}};
+    routes << AccessibleAudit::Route{
+        QStringLiteral("image editor with a picture"),
+        [&] { openImageEditor(*env.ctx, &main)->loadFile(picture); },
+        {{QStringLiteral("mnuRotate"), QStringLiteral("mnuResizeImage"), QStringLiteral("mnuResizeCanvas"),
+          QStringLiteral("mnuColourConversion"), QStringLiteral("mnuEmboss"), QStringLiteral("mnuButtonCreator"),
+          QStringLiteral("mnuDropShadow"), QStringLiteral("mnuSaveAs"), QStringLiteral("Command1")}}};
+    routes << AccessibleAudit::Route{
+        QStringLiteral("form"),
+        entry("form"),
+        {{QStringLiteral("Command2")},
+         {QStringLiteral("dropdownlist"), QStringLiteral("textbox"), QStringLiteral("radiobutton"),
+          QStringLiteral("textarea"), QStringLiteral("checkbox"), QStringLiteral("password"),
+          QStringLiteral("hiddenbox"), QStringLiteral("imagebox"), QStringLiteral("submit"), QStringLiteral("reset")}}};
+    routes << AccessibleAudit::Route{QStringLiteral("form"), entry("form"),
+                                     {{QStringLiteral("pre_new")}, {QStringLiteral("Command3")}}};
+    routes << AccessibleAudit::Route{QStringLiteral("frame"), entry("frame"),
+                                     {{QStringLiteral("Option1"), QStringLiteral("Command3")}}};
+    // The applet chooser closes as it opens an applet's dialog: one way in each.
+    for (const char *applet : {"Command4", "Command5", "Command10", "Command11", "Command1", "Command6"})
+        routes << AccessibleAudit::Route{QStringLiteral("java"), entry("java"), {{QString::fromLatin1(applet)}}};
+    // The pickers other windows open.
+    routes << AccessibleAudit::Route{QStringLiteral("image picker"), [&] { env.ctx->pickImage(&main); }, {}};
+    routes << AccessibleAudit::Route{QStringLiteral("tile picker"), [&] { env.ctx->pickTile(&main); }, {}};
+    routes << AccessibleAudit::Route{QStringLiteral("directory picker"), [&] { env.ctx->pickDirectory(&main); }, {}};
+
+    for (const AccessibleAudit::Route &r : routes) {
+        audit.walk(r);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // windows closed for good
+    }
+    std::cout << "windows opened:\n  " << audit.opened.join(QStringLiteral("\n  ")).toStdString() << "\n";
+    EXPECT_GT(audit.opened.size(), 10);
+    EXPECT_TRUE(audit.failures.isEmpty()) << audit.failures.join(QLatin1Char('\n')).toStdString();
 }

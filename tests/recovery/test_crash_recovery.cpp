@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -116,6 +117,13 @@ TEST(CrashRecoveryTest, AKilledPexoraLosesNoTypedText)
     EXPECT_TRUE(next.ctx->slotTable[restoredNew->slot()].dirty);
 
     // The big page: its text, encoding and line ends, byte for byte once saved.
+    // Above the size read in the background, its copy goes in there too.
+    EXPECT_EQ(restoredBig->format().encoding, TextFormat::Encoding::Windows1252);
+    if (restoredBig->isLoading()) {
+        QSignalSpy loaded(restoredBig, &EditorDocument::loadFinished);
+        ASSERT_TRUE(loaded.wait(60000));
+        ASSERT_TRUE(loaded[0][1].toBool());
+    }
     TextFormat bigFormat;
     const QByteArray bigText = TextCodec::decode(bigBytes, &bigFormat);
     EXPECT_EQ(restoredBig->format().encoding, TextFormat::Encoding::Windows1252);
