@@ -669,7 +669,7 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
     };
     // Files go to the threads a few at a time (fewer hand-overs).
     OrderedJobs<QList<Next>> jobs(threads);
-    constexpr qsizetype batch = 8;
+    constexpr qsizetype batch = 16;
     constexpr qsizetype ahead = 8; // batches queued ahead of the sorting
     QList<Next> ready;             // taken, not sorted yet
     qsizetype readyAt = 0;

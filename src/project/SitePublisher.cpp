@@ -599,28 +599,27 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
         return o;
     };
 
-    // Files go to the threads a few at a time (fewer hand-overs).
+    // Files go to the threads a few dozen at a time (fewer hand-overs);
+    // the jobs stay as they are until the last is done.
     struct Step {
         QString text;
         Outcome outcome;
     };
     OrderedJobs<QList<Step>> steps(threads);
-    constexpr qsizetype batch = 8;
-    constexpr qsizetype ahead = 8; // batches
+    constexpr qsizetype batch = 32;
+    constexpr qsizetype ahead = 4; // batches
     qsizetype next = 0;
+    const QList<Job> &all = jobs;
     auto queue = [&] {
-        while (next < jobs.size() && steps.pending() < ahead) {
-            QList<Job> some;
-            for (; next < jobs.size() && some.size() < batch; ++next)
-                if (!jobs[next].skip)
-                    some.append(jobs[next]);
-            if (some.isEmpty())
-                continue;
-            steps.push([some = std::move(some), &work] {
+        while (next < all.size() && steps.pending() < ahead) {
+            const qsizetype from = next;
+            next = qMin(all.size(), next + batch);
+            steps.push([&all, from, to = next, &work] {
                 QList<Step> out;
-                out.reserve(some.size());
-                for (const Job &j : some)
-                    out.append(Step{j.text, work(j)});
+                out.reserve(to - from);
+                for (qsizetype i = from; i < to; ++i)
+                    if (!all[i].skip)
+                        out.append(Step{all[i].text, work(all[i])});
                 return out;
             });
         }
