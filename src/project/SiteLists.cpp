@@ -499,6 +499,7 @@ struct FileScan {
     // values[i]; target not set).
     QStringList values;
     QList<ScannedReference> places;
+    bool kept = true; // every place fits a ScannedReference
 };
 
 // The distinct file parts of one text as written (bytes and whether
@@ -606,8 +607,18 @@ FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces)
         const quint32 index = seen.find(p, raw, v.characterReferences, quint32(out.values.size()), &added);
         if (added)
             out.values.append(EveryReference::filePart(src, v).file);
-        if (keepPlaces)
-            out.places.append({v.start, qint32(raw), v.role, index});
+        if (keepPlaces) {
+            if (ScannedReference::fits(v.start, raw)) {
+                ScannedReference r;
+                r.start = quint32(v.start);
+                r.length = quint32(raw);
+                r.role = v.role;
+                r.target = index;
+                out.places.append(r);
+            } else {
+                out.kept = false;
+            }
+        }
     };
     if (EveryReference::isStylesheet(path))
         EveryReference::scanCss(src.bytes.constData(), src.bytes.size(), take);
@@ -767,6 +778,8 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
             if (scans->targets[r.target].local) // else never rewritten
                 file.references.append(r);
         }
-        scans->files.insert(n.entry.path, std::move(file));
+        // A file whose places do not all fit is scanned again when published.
+        if (n.result.kept)
+            scans->files.insert(n.entry.path, std::move(file));
     }
 }

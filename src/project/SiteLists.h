@@ -60,12 +60,19 @@ struct ScannedTarget {
     QString path;       // the path it resolves to
     bool local = false; // not empty and no web address: publishing may rewrite it
 };
+// Twelve bytes a reference: places are kept for files under 4 GiB whose
+// file parts are under 16 MiB (fits()); other files are scanned again when
+// they are published.
 struct ScannedReference {
-    qint64 start = 0;  // byte offset of the file part
-    qint32 length = 0; // its bytes as written
-    EveryReference::Role role = EveryReference::Role::Plain;
+    quint32 start = 0;       // byte offset of the file part
+    quint32 length : 24 = 0; // its bytes as written
+    EveryReference::Role role : 8 = EveryReference::Role::Plain;
     quint32 target = 0; // index into SiteScans::targets
+    static constexpr qint64 kMaxStart = 0xFFFFFFFFll;
+    static constexpr qint64 kMaxLength = 0xFFFFFFll;
+    static bool fits(qint64 start, qint64 length) { return start <= kMaxStart && length <= kMaxLength; }
 };
+static_assert(sizeof(ScannedReference) == 12);
 struct ScannedFile {
     qint64 size = 0;
     quint64 stamp = 0; // contentStamp() of the bytes scanned

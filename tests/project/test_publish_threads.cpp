@@ -224,6 +224,26 @@ TEST(SiteReference, ResolveGivesWhatCleanPathGives)
                 << base.toStdString() << " + " << file.toStdString();
 }
 
+// A page with a reference too long to keep its place (over 16 MiB) is not
+// kept at all: publishing scans it again and rewrites its other references.
+TEST(KeptPlaces, APageWithAnOverlongReferenceIsScannedAgain)
+{
+    TestEnv env;
+    const QByteArray longName(17 << 20, 'x');
+    put(env.workPath("src/index.html"), "<a href=\"" + longName + ".html\">far</a> <img alt=a src=\"img/a.gif\">\n");
+    put(env.workPath("src/img/a.gif"), "GIF");
+    SiteLists lists;
+    collectSite(env.workPath("src/index.html"), lists, {}, {}, ScanMode::EveryReference);
+    ASSERT_NE(lists.scans(), nullptr);
+    EXPECT_FALSE(lists.scans()->files.contains(env.workPath("src/index.html")));
+    SitePublisher p;
+    p.mode = ScanMode::EveryReference;
+    p.publish(lists, env.work.path(), "site", env.home.path());
+    EXPECT_EQ(TestEnv::readFile(env.workPath("site/index.html")),
+              "<a href=\"" + longName + ".html\">far</a> <img alt=a src=\"a.gif\">\n");
+    EXPECT_EQ(TestEnv::readFile(env.workPath("site/a.gif")), "GIF");
+}
+
 // Results come back in the order the jobs were queued, whichever thread
 // ran them and however long each took.
 TEST(OrderedJobs, HandsResultsBackInOrder)
