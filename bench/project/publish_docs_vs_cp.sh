@@ -21,6 +21,7 @@ else
 fi
 echo "tree: $src  ($(du -sh "$src" | cut -f1); HTML $(find "$src" -name '*.html' -print0 | du -ch --files0-from=- | tail -1 | cut -f1))"
 mkdir -p "$work/out"
+echo "load before: $(cut -d" " -f1-3 /proc/loadavg)"
 hyperfine --warmup 1 --runs ${RUNS:-8} \
   --prepare "rm -rf '$work/out/pub' '$work/out/first' '$work/out/cp'" \
   -n "publish --all-references" "'$build/bench/bench_publish_cli' --publish '$index' --place '$work/out' --name pub --home '$work' --all-references 2>/dev/null || true" \

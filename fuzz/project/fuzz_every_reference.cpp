@@ -109,7 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             it = ids.insert(part.file, quint32(scans.targets.size()));
             scans.targets.append({part.file, SiteReference::resolve(part.file, QStringLiteral("/base/dir")), true});
         }
-        kept.references.append({v.start, qint32(part.rawLength), v.role, it.value()});
+        ScannedReference r;
+        r.start = quint32(v.start);
+        r.length = quint32(part.rawLength);
+        r.role = v.role;
+        r.target = it.value();
+        kept.references.append(r);
     };
     if (css)
         EveryReference::scanCss(src.bytes.constData(), n, keep);

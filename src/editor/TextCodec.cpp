@@ -65,7 +65,15 @@ bool isValidUtf8(const char *data, qsizetype len)
     const auto *s = reinterpret_cast<const unsigned char *>(data);
     const auto *e = s + len;
     while (s < e) {
-        // Fast path: eight ASCII bytes at a time.
+        // Fast paths: thirty-two, then eight ASCII bytes at a time.
+        if (e - s >= 32) {
+            uint64_t w[4];
+            std::memcpy(w, s, 32);
+            if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL) == 0) {
+                s += 32;
+                continue;
+            }
+        }
         if (e - s >= 8) {
             uint64_t w;
             std::memcpy(&w, s, 8);

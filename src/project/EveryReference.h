@@ -13,7 +13,7 @@ struct SourceText;
 // the same for stylesheets. Built on AttributeTokenizer and CssReferences.
 namespace EveryReference {
 
-enum class Role { Plain, Code, Codebase };
+enum class Role : quint8 { Plain, Code, Codebase };
 
 struct Value {
     qsizetype start = 0;  // byte offset of the value in the text

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <climits>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -90,6 +92,46 @@ bool writeAll(int fd, const char *p, qint64 n)
         }
         p += w;
         n -= w;
+    }
+    return true;
+}
+
+// Writes the pieces in order, as few calls as the system allows.
+bool writePieces(int fd, const QList<QByteArrayView> &pieces)
+{
+    constexpr int kMax = IOV_MAX < 1024 ? IOV_MAX : 1024;
+    iovec iov[kMax];
+    qsizetype next = 0;   // first piece not (wholly) written
+    qsizetype offset = 0; // bytes of it already written
+    while (next < pieces.size()) {
+        int n = 0;
+        for (qsizetype i = next; i < pieces.size() && n < kMax; ++i) {
+            const qsizetype skip = i == next ? offset : 0;
+            if (pieces[i].size() - skip == 0)
+                continue;
+            iov[n].iov_base = const_cast<char *>(pieces[i].data() + skip);
+            iov[n].iov_len = size_t(pieces[i].size() - skip);
+            ++n;
+        }
+        if (n == 0)
+            return true;
+        ssize_t w = ::writev(fd, iov, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        // Step over what was written.
+        while (next < pieces.size()) {
+            const qsizetype left = pieces[next].size() - offset;
+            if (w < left) {
+                offset += w;
+                break;
+            }
+            w -= left;
+            ++next;
+            offset = 0;
+        }
     }
     return true;
 }
@@ -175,6 +217,21 @@ bool write(const QString &target, const QByteArray &bytes, uint mode, QString *e
     return finish(&out, temp, target, error);
 }
 
+bool write(const QString &target, const QList<QByteArrayView> &pieces, uint mode, QString *error)
+{
+    Fd out;
+    QByteArray temp;
+    if (!openTarget(target, mode, &out, &temp, error))
+        return false;
+    if (!writePieces(out.fd, pieces)) {
+        if (error)
+            *error = sysError();
+        ::unlink(temp.isEmpty() ? QFile::encodeName(target).constData() : temp.constData());
+        return false;
+    }
+    return finish(&out, temp, target, error);
+}
+
 #else
 
 bool copy(const QString &source, const QString &target, QString *error, const std::function<void(qint64)> &)
@@ -230,6 +287,14 @@ bool write(const QString &target, const QByteArray &bytes, uint mode, QString *e
     }
     out.setAutoRemove(false);
     return true;
+}
+
+bool write(const QString &target, const QList<QByteArrayView> &pieces, uint mode, QString *error)
+{
+    QByteArray bytes;
+    for (const QByteArrayView &p : pieces)
+        bytes.append(p);
+    return write(target, bytes, mode, error);
 }
 
 #endif

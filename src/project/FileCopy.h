@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -18,5 +20,8 @@ bool copy(const QString &source, const QString &target, QString *error = nullptr
 // Writes bytes to target, replacing it, with the given permission bits
 // (those of the file it was made from).
 bool write(const QString &target, const QByteArray &bytes, uint mode = 0644, QString *error = nullptr);
+// The same for bytes given in pieces, written one after the other (a text
+// with its rewritten parts, without joining them first).
+bool write(const QString &target, const QList<QByteArrayView> &pieces, uint mode = 0644, QString *error = nullptr);
 
 } // namespace FileCopy

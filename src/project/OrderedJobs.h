@@ -62,7 +62,9 @@ public:
     qsizetype pending() const { return qsizetype(m_order.size()); }
 
     // The result of the oldest job not taken yet (there must be one). While
-    // a worker still runs it, idle() is called about every 40 ms.
+    // a worker still runs it, the taker runs the next jobs not started
+    // (keeping their results for later), and once none is left waits,
+    // calling idle() about every 40 ms.
     R take(const std::function<void()> &idle = {})
     {
         std::unique_lock lock(m_mutex);
@@ -73,6 +75,14 @@ public:
             m_queued.pop_front();
             lock.unlock();
             return slot->job();
+        }
+        while (slot->state != Slot::Done && !m_queued.empty()) {
+            runFirstQueued(lock);
+            if (idle && slot->state != Slot::Done) {
+                lock.unlock();
+                idle();
+                lock.lock();
+            }
         }
         while (slot->state != Slot::Done) {
             if (idle) {
@@ -96,6 +106,22 @@ private:
         State state = Queued;
     };
 
+    // Runs the first job not started (there must be one); called and
+    // returning with the lock held.
+    void runFirstQueued(std::unique_lock<std::mutex> &lock)
+    {
+        std::shared_ptr<Slot> slot = std::move(m_queued.front());
+        m_queued.pop_front();
+        slot->state = Slot::Running;
+        lock.unlock();
+        R result = slot->job();
+        slot->job = nullptr;
+        lock.lock();
+        slot->result.emplace(std::move(result));
+        slot->state = Slot::Done;
+        m_done.notify_all();
+    }
+
     void work()
     {
         std::unique_lock lock(m_mutex);
@@ -103,16 +129,7 @@ private:
             m_wake.wait(lock, [&] { return m_stop || !m_queued.empty(); });
             if (m_stop)
                 return;
-            std::shared_ptr<Slot> slot = std::move(m_queued.front());
-            m_queued.pop_front();
-            slot->state = Slot::Running;
-            lock.unlock();
-            R result = slot->job();
-            slot->job = nullptr;
-            lock.lock();
-            slot->result.emplace(std::move(result));
-            slot->state = Slot::Done;
-            m_done.notify_all();
+            runFirstQueued(lock);
         }
     }
 

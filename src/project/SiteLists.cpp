@@ -10,10 +10,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <cstring>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,7 +221,41 @@ SiteScans &SiteLists::scansForWriting()
 
 quint64 contentStamp(const QByteArray &bytes)
 {
-    return quint64(qHashBits(bytes.constData(), size_t(bytes.size()), size_t(0x9E3779B97F4A7C15ull)));
+    // Eight lanes of multiply-and-rotate over eight-byte words: every byte
+    // counts, at several bytes per cycle (a fingerprint, not a defence).
+    constexpr quint64 k1 = 0x9E3779B97F4A7C15ull, k2 = 0xC2B2AE3D27D4EB4Full, k3 = 0x165667B19E3779F9ull;
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    quint64 lane[8] = {k1, k2, k3, quint64(n), k1 ^ 1, k2 ^ 1, k3 ^ 1, ~quint64(n)};
+    auto mix = [](quint64 acc, quint64 w) {
+        acc += w * k2;
+        acc = (acc << 31) | (acc >> 33);
+        return acc * k1;
+    };
+    qsizetype i = 0;
+    for (; i + 64 <= n; i += 64) {
+        quint64 w[8];
+        std::memcpy(w, p + i, 64);
+        for (int l = 0; l < 8; ++l)
+            lane[l] = mix(lane[l], w[l]);
+    }
+    quint64 h = quint64(n);
+    for (int l = 0; l < 8; ++l)
+        h = mix(h, lane[l]);
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        h = mix(h, w);
+    }
+    quint64 tail = 0;
+    if (n > i)
+        std::memcpy(&tail, p + i, size_t(n - i));
+    h = mix(h, tail ^ (quint64(n - i) << 56));
+    h ^= h >> 33;
+    h *= k2;
+    h ^= h >> 29;
+    h *= k3;
+    return h ^ (h >> 32);
 }
 
 void SiteLists::clear()
@@ -271,7 +309,44 @@ bool isRegularFile(const QString &path)
 }
 } // namespace
 
-int SiteLists::sortFile(const QString &file, const QString &baseDir, bool samePath, const QString *resolved)
+bool SiteLists::FileCheck::isRegularFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    if (cut < 0)
+        return ::isRegularFile(path);
+    const QString folder = path.left(qMax<qsizetype>(cut, 1));
+    const QString name = path.mid(cut + 1);
+    Folder &f = m_folders[folder];
+    // A few files of a folder are asked for one by one; from the ninth on
+    // the folder is read once.
+    constexpr int kListAfter = 8;
+    if (!f.listed && ++f.asked > kListAfter) {
+        f.listed = true;
+        if (DIR *d = ::opendir(QFile::encodeName(folder).constData())) {
+            while (const dirent *e = ::readdir(d)) {
+                const QString n = QFile::decodeName(e->d_name);
+                if (e->d_type == DT_REG)
+                    f.files.insert(n);
+                else if (e->d_type != DT_DIR)
+                    f.others.insert(n); // links, unknown kinds
+            }
+            ::closedir(d);
+        } else {
+            f.listed = false;
+            f.asked = INT_MIN; // unreadable: ask for each file
+        }
+    }
+    if (!f.listed || f.others.contains(name))
+        return ::isRegularFile(path);
+    return f.files.contains(name);
+#else
+    return ::isRegularFile(path);
+#endif
+}
+
+int SiteLists::sortFile(const QString &file, const QString &baseDir, bool samePath, const QString *resolved,
+                        FileCheck *check)
 {
     if (file.isEmpty() || SiteReference::isWebAddress(file))
         return -1;
@@ -280,7 +355,7 @@ int SiteLists::sortFile(const QString &file, const QString &baseDir, bool samePa
     if (isListed(k, file)) {
         // Listed under its name; a different file of that name that exists
         // is added all the same.
-        if (path.isEmpty() || m_paths[k].contains(path) || !isRegularFile(path))
+        if (path.isEmpty() || m_paths[k].contains(path) || !(check ? check->isRegularFile(path) : isRegularFile(path)))
             return -1;
     } else if (samePath && m_paths[k].contains(path)) {
         return -1;
@@ -340,8 +415,17 @@ bool readSource(const QString &path, SourceText *out, QString *error, bool detec
             ::close(fd);
         return false;
     }
+    out->mode = st.st_mode & 07777;
+    out->device = quint64(st.st_dev);
+    out->inode = quint64(st.st_ino);
     if (S_ISREG(st.st_mode) && st.st_size <= (1 << 20)) {
-        QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+        // Read into the bytes out already holds when they are large enough
+        // and not shared (a caller reading file after file reuses them).
+        QByteArray &bytes = out->bytes;
+        if (bytes.isDetached() && bytes.capacity() >= st.st_size)
+            bytes.resize(qsizetype(st.st_size));
+        else
+            bytes = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
         qsizetype got = 0;
         while (got < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
@@ -360,8 +444,6 @@ bool readSource(const QString &path, SourceText *out, QString *error, bool detec
         ::close(fd);
         bytes.truncate(got);
         out->file.reset();
-        out->mode = st.st_mode & 07777;
-        out->bytes = bytes;
         if (detectEncoding)
             out->utf8 = TextCodec::isValidUtf8(bytes.constData(), bytes.size());
         return true;
@@ -392,6 +474,9 @@ bool readSource(const QString &path, SourceText *out, QString *error, bool detec
     }
     out->file = std::move(f);
     out->bytes = bytes;
+#ifndef Q_OS_UNIX
+    out->device = out->inode = 0;
+#endif
     if (detectEncoding)
         out->utf8 = TextCodec::isValidUtf8(bytes.constData(), bytes.size());
     return true;
@@ -407,17 +492,90 @@ struct FileScan {
     bool utf8 = true;
     qint64 size = 0;
     quint64 stamp = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
     // FirstQuoted: every value as written. EveryReference: every file
     // part, decoded, and where it stands (start, length and role of
     // values[i]; target not set).
     QStringList values;
     QList<ScannedReference> places;
+    bool kept = true; // every place fits a ScannedReference
+};
+
+// The distinct file parts of one text as written (bytes and whether
+// character references count), each with its index: a small open table
+// kept from file to file, so a page costs no allocation.
+class SeenParts {
+public:
+    void clear()
+    {
+        for (quint32 i : m_used)
+            m_slots[i].index = kEmpty;
+        m_used.clear();
+    }
+    // The index of the part, or (new) fresh, which it then takes.
+    quint32 find(const char *p, qsizetype n, bool characterReferences, quint32 fresh, bool *added)
+    {
+        if ((m_used.size() + 1) * 2 > m_slots.size())
+            grow();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash(p, n, characterReferences) & mask;; i = (i + 1) & mask) {
+            Slot &s = m_slots[i];
+            if (s.index == kEmpty) {
+                s = {p, n, fresh, characterReferences};
+                m_used.push_back(quint32(i));
+                *added = true;
+                return fresh;
+            }
+            if (s.length == n && s.characterReferences == characterReferences && std::memcmp(s.data, p, size_t(n)) == 0) {
+                *added = false;
+                return s.index;
+            }
+        }
+    }
+
+private:
+    static constexpr quint32 kEmpty = 0xFFFFFFFFu;
+    struct Slot {
+        const char *data = nullptr;
+        qsizetype length = 0;
+        quint32 index = kEmpty;
+        bool characterReferences = false;
+    };
+    static size_t hash(const char *p, qsizetype n, bool characterReferences)
+    {
+        quint64 h = 0xCBF29CE484222325ull ^ quint64(characterReferences);
+        for (qsizetype i = 0; i < n; ++i)
+            h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3ull;
+        return size_t(h ^ (h >> 29));
+    }
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        m_slots.assign(old.empty() ? 256 : old.size() * 2, Slot{});
+        const size_t mask = m_slots.size() - 1;
+        std::vector<quint32> used;
+        used.reserve(m_used.size());
+        for (quint32 u : m_used) {
+            const Slot &s = old[u];
+            size_t i = hash(s.data, s.length, s.characterReferences) & mask;
+            while (m_slots[i].index != kEmpty)
+                i = (i + 1) & mask;
+            m_slots[i] = s;
+            used.push_back(quint32(i));
+        }
+        m_used.swap(used);
+    }
+    std::vector<Slot> m_slots;
+    std::vector<quint32> m_used;
 };
 
 FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces)
 {
     FileScan out;
-    SourceText src;
+    // One buffer per thread for the bytes, file after file.
+    static thread_local SourceText src;
     if (!readSource(path, &src)) {
         out.report = mode == ScanMode::FirstQuoted || QFileInfo::exists(path);
         return out;
@@ -425,6 +583,8 @@ FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces)
     out.read = true;
     out.utf8 = src.utf8;
     out.size = src.bytes.size();
+    out.device = src.device;
+    out.inode = src.inode;
     if (mode == ScanMode::FirstQuoted) {
         ReferenceScan::scan(src.bytes.constData(), src.bytes.size(),
                             [&](const ReferenceScan::Value &v) { out.values << src.decode(v.start, v.length); });
@@ -434,19 +594,31 @@ FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces)
         out.stamp = contentStamp(src.bytes);
     // Each distinct file part once (most repeat within a page); a place
     // keeps the index of its value in target.
-    QHash<QByteArrayView, quint32> seen[2]; // without, with character references
+    static thread_local SeenParts seen;
+    seen.clear();
+    // About one reference in every 300 bytes of a page.
+    out.values.reserve(qMin<qsizetype>(4096, src.bytes.size() / 600 + 8));
+    if (keepPlaces)
+        out.places.reserve(qMin<qsizetype>(16384, src.bytes.size() / 300 + 8));
     const auto take = [&](const EveryReference::Value &v) {
-        const qsizetype raw = EveryReference::filePartLength(src.bytes.constData() + v.start, v.length,
-                                                             v.characterReferences);
-        QHash<QByteArrayView, quint32> &known = seen[v.characterReferences ? 1 : 0];
-        const QByteArrayView key(src.bytes.constData() + v.start, raw);
-        auto it = known.constFind(key);
-        if (it == known.cend()) {
-            it = known.insert(key, quint32(out.values.size()));
+        const char *p = src.bytes.constData() + v.start;
+        const qsizetype raw = EveryReference::filePartLength(p, v.length, v.characterReferences);
+        bool added = false;
+        const quint32 index = seen.find(p, raw, v.characterReferences, quint32(out.values.size()), &added);
+        if (added)
             out.values.append(EveryReference::filePart(src, v).file);
+        if (keepPlaces) {
+            if (ScannedReference::fits(v.start, raw)) {
+                ScannedReference r;
+                r.start = quint32(v.start);
+                r.length = quint32(raw);
+                r.role = v.role;
+                r.target = index;
+                out.places.append(r);
+            } else {
+                out.kept = false;
+            }
         }
-        if (keepPlaces)
-            out.places.append({v.start, qint32(raw), v.role, it.value()});
     };
     if (EveryReference::isStylesheet(path))
         EveryReference::scanCss(src.bytes.constData(), src.bytes.size(), take);
@@ -495,6 +667,7 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
     // nothing); in EveryReference mode with the target each resolves to.
     QHash<QString, QSet<QString>> seen;
     QHash<QString, QHash<QString, quint32>> targets;
+    SiteLists::FileCheck fileCheck;
 
     // The files are scanned in the order the lists give them, several at a
     // time, and their values sorted one file after the other in that same
@@ -507,7 +680,7 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
     };
     // Files go to the threads a few at a time (fewer hand-overs).
     OrderedJobs<QList<Next>> jobs(threads);
-    constexpr qsizetype batch = 8;
+    constexpr qsizetype batch = 16;
     constexpr qsizetype ahead = 8; // batches queued ahead of the sorting
     QList<Next> ready;             // taken, not sorted yet
     qsizetype readyAt = 0;
@@ -578,6 +751,8 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
         file.size = n.result.size;
         file.stamp = n.result.stamp;
         file.utf8 = n.result.utf8;
+        file.device = n.result.device;
+        file.inode = n.result.inode;
         file.stylesheet = EveryReference::isStylesheet(n.entry.path);
         // The file's distinct values -> targets, sorting the new ones.
         QList<quint32> ids(n.result.values.size());
@@ -590,7 +765,7 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
                 t.local = !value.isEmpty() && !SiteReference::isWebAddress(value);
                 if (t.local) {
                     t.path = SiteReference::resolve(value, baseDir);
-                    lists.sortFile(value, baseDir, true, &t.path);
+                    lists.sortFile(value, baseDir, true, &t.path, &fileCheck);
                 }
                 it = known.insert(value, quint32(scans->targets.size()));
                 scans->targets.append(std::move(t));
@@ -603,6 +778,8 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
             if (scans->targets[r.target].local) // else never rewritten
                 file.references.append(r);
         }
-        scans->files.insert(n.entry.path, std::move(file));
+        // A file whose places do not all fit is scanned again when published.
+        if (n.result.kept)
+            scans->files.insert(n.entry.path, std::move(file));
     }
 }

@@ -60,22 +60,33 @@ struct ScannedTarget {
     QString path;       // the path it resolves to
     bool local = false; // not empty and no web address: publishing may rewrite it
 };
+// Twelve bytes a reference: places are kept for files under 4 GiB whose
+// file parts are under 16 MiB (fits()); other files are scanned again when
+// they are published.
 struct ScannedReference {
-    qint64 start = 0;  // byte offset of the file part
-    qint32 length = 0; // its bytes as written
-    EveryReference::Role role = EveryReference::Role::Plain;
+    quint32 start = 0;       // byte offset of the file part
+    quint32 length : 24 = 0; // its bytes as written
+    EveryReference::Role role : 8 = EveryReference::Role::Plain;
     quint32 target = 0; // index into SiteScans::targets
+    static constexpr qint64 kMaxStart = 0xFFFFFFFFll;
+    static constexpr qint64 kMaxLength = 0xFFFFFFll;
+    static bool fits(qint64 start, qint64 length) { return start <= kMaxStart && length <= kMaxLength; }
 };
+static_assert(sizeof(ScannedReference) == 12);
 struct ScannedFile {
     qint64 size = 0;
     quint64 stamp = 0; // contentStamp() of the bytes scanned
     bool utf8 = true;
     bool stylesheet = false;
+    // The file's device and inode when it was scanned (0 where unknown).
+    quint64 device = 0;
+    quint64 inode = 0;
     QList<ScannedReference> references;
 };
 struct SiteScans {
     QList<ScannedTarget> targets;
-    QHash<QString, ScannedFile> files; // by absolute path
+    using Files = QHash<QString, ScannedFile>;
+    Files files; // by absolute path
 };
 // A fingerprint of a file's bytes, to tell whether it changed since it was scanned.
 quint64 contentStamp(const QByteArray &bytes);
@@ -122,10 +133,27 @@ public:
     // that name: publishing gives it a name of its own). Returns the list
     // it was appended to, or -1.
     int sort(const QString &value, const QString &baseDir);
+    // Whether paths name regular files, for one collecting: a folder asked
+    // about often is read once instead of asking for each of its files.
+    class FileCheck {
+    public:
+        bool isRegularFile(const QString &path);
+
+    private:
+        struct Folder {
+            int asked = 0;
+            bool listed = false;
+            QSet<QString> files;  // regular files, when listed
+            QSet<QString> others; // names of another or an unknown kind: asked for one by one
+        };
+        QHash<QString, Folder> m_folders;
+    };
     // The same for a file part (no suffix, already decoded). samePath: an
     // entry that resolves to the same path counts as listed too.
     // resolved, when given, is SiteReference::resolve(file, baseDir).
-    int sortFile(const QString &file, const QString &baseDir, bool samePath, const QString *resolved = nullptr);
+    // check, when given, answers whether a file exists.
+    int sortFile(const QString &file, const QString &baseDir, bool samePath, const QString *resolved = nullptr,
+                 FileCheck *check = nullptr);
 
 private:
     void index(Kind k, const SiteEntry &e);
@@ -147,6 +175,9 @@ struct SourceText {
     QByteArray bytes;
     bool utf8 = true;
     uint mode = 0644; // permission bits of the file
+    // The file's device and inode where the system has them (else 0).
+    quint64 device = 0;
+    quint64 inode = 0;
     QString decode(qsizetype start, qsizetype length) const;
     QByteArray encode(const QString &text, bool *ok) const;
 };

@@ -306,17 +306,29 @@ QList<PublishedTarget> publishedTargets(const SiteScans &scans, const RewriteMap
     return out;
 }
 
-RewriteResult rewriteScanned(const SourceText &src, const ScannedFile &file, const SiteScans &scans,
-                             const QList<PublishedTarget> &targets)
+namespace {
+
+// The splices of the every-reference rewrite from the kept places (marks
+// and missing references into r; r.text left empty).
+void scannedSplices(const SourceText &src, const ScannedFile &file, const SiteScans &scans,
+                    const QList<PublishedTarget> &targets, RewriteResult &r, QList<Splice> &splices)
 {
-    RewriteResult r;
-    QList<Splice> splices;
     for (const ScannedReference &ref : file.references) {
         const ScannedTarget &t = scans.targets[ref.target];
         const PublishedTarget &p = targets[ref.target];
         rewriteOne(src, ref.start, ref.length, ref.role, t.file, t.path, p.name, src.utf8 ? &p.utf8 : nullptr,
                    [&] { return p.missing; }, r, splices);
     }
+}
+
+} // namespace
+
+RewriteResult rewriteScanned(const SourceText &src, const ScannedFile &file, const SiteScans &scans,
+                             const QList<PublishedTarget> &targets)
+{
+    RewriteResult r;
+    QList<Splice> splices;
+    scannedSplices(src, file, scans, targets, r, splices);
     applySplices(src.bytes, splices, &r);
     return r;
 }
@@ -391,6 +403,17 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
     };
     QList<Job> jobs;
     QHash<QString, QString> identities; // a file listed again is looked at once
+    // A site folder made now holds no source, so where collecting read a
+    // file its device and inode serve to tell the same file reached
+    // twice, without asking the system again. In a folder that exists the
+    // check against overwriting a source asks for every file afresh.
+    const bool newSite = !QFileInfo::exists(site);
+    const SiteScans *known = newSite ? lists.scans() : nullptr;
+    qsizetype entries = 0;
+    for (int k = 0; k < SiteLists::KindCount; ++k)
+        entries += lists.size(SiteLists::Kind(k));
+    jobs.reserve(entries);
+    identities.reserve(entries);
     for (int k = 0; k < SiteLists::KindCount; ++k) {
         for (const SiteEntry &e : lists.list(SiteLists::Kind(k))) {
             if (e.text.isEmpty() || SiteReference::isWebAddress(e.text))
@@ -404,8 +427,15 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
             j.target = site + QLatin1Char('/') + j.name;
             if (!j.bad) {
                 auto it = identities.constFind(j.source);
-                if (it == identities.cend())
-                    it = identities.insert(j.source, fileIdentity(j.source));
+                if (it == identities.cend()) {
+                    QString id;
+                    const auto scanned = known ? known->files.constFind(j.source) : SiteScans::Files::const_iterator();
+                    if (known && scanned != known->files.cend() && scanned->inode != 0)
+                        id = QString::number(scanned->device) + QLatin1Char(':') + QString::number(scanned->inode);
+                    else
+                        id = fileIdentity(j.source);
+                    it = identities.insert(j.source, id);
+                }
                 j.identity = it.value();
             }
             j.exists = !j.identity.isEmpty();
@@ -421,6 +451,9 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
     QHash<QString, QString> byIdentity; // identity -> name in the site
     QStringList renamed;               // "new name: path"
     QHash<QString, int> counted;       // upper-case name -> the number its last new name took
+    map.byPath.reserve(jobs.size());
+    taken.reserve(jobs.size());
+    byIdentity.reserve(jobs.size());
     for (Job &j : jobs) {
         if (!j.exists)
             continue;
@@ -519,7 +552,8 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
             if (it != scans->files.cend() && it->stylesheet == stylesheet)
                 scanned = &it.value();
         }
-        SourceText src;
+        // One buffer per thread for the bytes, file after file.
+        static thread_local SourceText src;
         if (!readSource(j.source, &src, nullptr, !scanned)) {
             o.failures << cantOpen;
             return o;
@@ -530,43 +564,62 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
         } else if (scanned) {
             src.utf8 = scanned->utf8;
         }
-        const RewriteResult rw = scanned ? rewriteScanned(src, *scanned, *scans, targets)
-                                 : every ? rewriteEveryReference(src, QFileInfo(j.source).absolutePath(), map, stylesheet)
-                                         : rewriteReferences(src, QFileInfo(j.source).absolutePath(), map);
+        QString error;
+        if (scanned) {
+            // The kept places: the original bytes are written with the new
+            // references in between, without joining them first.
+            RewriteResult rw;
+            QList<Splice> splices;
+            scannedSplices(src, *scanned, *scans, targets, rw, splices);
+            o.marks = rw.marks;
+            o.missing = std::move(rw.missing);
+            QList<QByteArrayView> pieces;
+            pieces.reserve(2 * splices.size() + 1);
+            qsizetype at = 0;
+            for (const Splice &sp : splices) {
+                pieces.append(QByteArrayView(src.bytes.constData() + at, sp.start - at));
+                pieces.append(sp.bytes);
+                at = sp.start + sp.length;
+            }
+            pieces.append(QByteArrayView(src.bytes.constData() + at, src.bytes.size() - at));
+            if (!FileCopy::write(j.target, pieces, src.mode, &error))
+                o.failures << (splices.isEmpty() ? cantOpen : error);
+            return o;
+        }
+        const RewriteResult rw = every ? rewriteEveryReference(src, QFileInfo(j.source).absolutePath(), map, stylesheet)
+                                       : rewriteReferences(src, QFileInfo(j.source).absolutePath(), map);
         o.marks = rw.marks;
         o.missing = rw.missing;
-        QString error;
         if (rw.changed) {
             if (!FileCopy::write(j.target, rw.text, src.mode, &error))
                 o.failures << error;
-        } else if (!FileCopy::copy(j.source, j.target, &error)) {
+        } else if (!FileCopy::write(j.target, src.bytes, src.mode, &error)) {
             o.failures << cantOpen;
         }
         return o;
     };
 
-    // Files go to the threads a few at a time (fewer hand-overs).
+    // Files go to the threads a few dozen at a time (fewer hand-overs);
+    // the jobs stay as they are until the last is done.
     struct Step {
         QString text;
         Outcome outcome;
     };
     OrderedJobs<QList<Step>> steps(threads);
-    constexpr qsizetype batch = 8;
-    constexpr qsizetype ahead = 8; // batches
+    constexpr qsizetype batch = 32;
+    constexpr qsizetype ahead = 4; // batches
     qsizetype next = 0;
+    const QList<Job> &all = jobs;
     auto queue = [&] {
-        while (next < jobs.size() && steps.pending() < ahead) {
-            QList<Job> some;
-            for (; next < jobs.size() && some.size() < batch; ++next)
-                if (!jobs[next].skip)
-                    some.append(jobs[next]);
-            if (some.isEmpty())
-                continue;
-            steps.push([some = std::move(some), &work] {
+        while (next < all.size() && steps.pending() < ahead) {
+            const qsizetype from = next;
+            next = qMin(all.size(), next + batch);
+            steps.push([&all, from, to = next, &work] {
                 QList<Step> out;
-                out.reserve(some.size());
-                for (const Job &j : some)
-                    out.append(Step{j.text, work(j)});
+                out.reserve(to - from);
+                for (qsizetype i = from; i < to; ++i)
+                    if (!all[i].skip)
+                        out.append(Step{all[i].text, work(all[i])});
                 return out;
             });
         }

@@ -66,6 +66,15 @@ TEST(TextCodec, InvalidUtf8IsRejected)
     for (const char *bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "ab\x80"})
         EXPECT_FALSE(TextCodec::isValidUtf8(bad, static_cast<qsizetype>(strlen(bad)))) << bad;
     EXPECT_TRUE(TextCodec::isValidUtf8("\xF0\x9F\x98\x80 plain ascii text here", 25));
+    // A bad byte anywhere in a long ASCII run (the runs are checked many
+    // bytes at a time), and a good character at the same places.
+    for (int at = 0; at < 100; ++at) {
+        QByteArray text(100, 'a');
+        text[at] = '\x80';
+        EXPECT_FALSE(TextCodec::isValidUtf8(text.constData(), text.size())) << at;
+        text.replace(at, 1, "\xC3\xA9");
+        EXPECT_TRUE(TextCodec::isValidUtf8(text.constData(), text.size())) << at;
+    }
 }
 
 TEST(TextCodec, UnencodableCharacterIsReported)

@@ -1,5 +1,6 @@
 #include "Printers.h"
 #include "TestEnv.h"
+#include "project/FileCopy.h"
 #include "project/PublishCommand.h"
 #include "project/ReferenceScan.h"
 #include "project/SiteLists.h"
@@ -9,6 +10,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTextStream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -319,6 +321,49 @@ TEST_F(Publish, ExistingSiteFolderIsReusedAndFilesReplaced)
     // No temporary files are left behind.
     EXPECT_EQ(QDir(path("out/site")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"a.gif", "classes", "index.html", "keep.txt"}));
+}
+
+TEST_F(Publish, PiecesAreWrittenInOrderAndReplaceATargetWhole)
+{
+    // More pieces than one system call takes, some of them empty.
+    QList<QByteArray> parts;
+    QByteArray joined;
+    for (int i = 0; i < 3000; ++i) {
+        parts << (i % 7 == 0 ? QByteArray() : QByteArray::number(i) + (i % 2 ? "<a href=x>" : "text "));
+        joined += parts.last();
+    }
+    const QList<QByteArrayView> pieces(parts.cbegin(), parts.cend());
+    QDir(env.work.path()).mkdir("w");
+    QString error;
+    ASSERT_TRUE(FileCopy::write(path("w/page.html"), pieces, 0640, &error)) << error.toStdString();
+    EXPECT_EQ(read("w/page.html"), joined);
+    struct stat st {};
+    ASSERT_EQ(::stat(path("w/page.html").toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // Over an existing file: replaced whole, nothing else left.
+    ASSERT_TRUE(FileCopy::write(path("w/page.html"), QList<QByteArrayView>{"new ", "", "bytes"}, 0644, &error));
+    EXPECT_EQ(read("w/page.html"), "new bytes");
+    EXPECT_EQ(QDir(path("w")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.html"});
+}
+
+TEST_F(Publish, FileCheckAnswersAsTheFileSystemDoesBeforeAndAfterReadingTheFolder)
+{
+    for (int i = 0; i < 12; ++i)
+        write(QString("f/file%1.html").arg(i), "x");
+    QDir(env.work.path()).mkpath("f/folder.html");
+    ASSERT_EQ(::symlink("file0.html", path("f/link.html").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::symlink("gone.html", path("f/dangling.html").toLocal8Bit().constData()), 0);
+    const QStringList names = {"file3.html", "missing.html", "folder.html", "link.html", "dangling.html", "FILE3.html"};
+    SiteLists::FileCheck check;
+    // The first questions are asked one by one, the later ones of the
+    // folder read once: both give what the file system says.
+    for (int round = 0; round < 3; ++round) {
+        for (const QString &n : names)
+            EXPECT_EQ(check.isRegularFile(path("f/" + n)), QFileInfo(path("f/" + n)).isFile())
+                << n.toStdString() << " round " << round;
+    }
+    EXPECT_TRUE(check.isRegularFile(path("f/file11.html")));
+    EXPECT_FALSE(check.isRegularFile(path("nofolder/file.html")));
 }
 
 TEST_F(Publish, CommandLineReportsOnStandardErrorAndExitsNonZeroOnFailure)

@@ -8,6 +8,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
 #include <gtest/gtest.h>
 
@@ -221,6 +224,26 @@ TEST(SiteReference, ResolveGivesWhatCleanPathGives)
                 << base.toStdString() << " + " << file.toStdString();
 }
 
+// A page with a reference too long to keep its place (over 16 MiB) is not
+// kept at all: publishing scans it again and rewrites its other references.
+TEST(KeptPlaces, APageWithAnOverlongReferenceIsScannedAgain)
+{
+    TestEnv env;
+    const QByteArray longName(17 << 20, 'x');
+    put(env.workPath("src/index.html"), "<a href=\"" + longName + ".html\">far</a> <img alt=a src=\"img/a.gif\">\n");
+    put(env.workPath("src/img/a.gif"), "GIF");
+    SiteLists lists;
+    collectSite(env.workPath("src/index.html"), lists, {}, {}, ScanMode::EveryReference);
+    ASSERT_NE(lists.scans(), nullptr);
+    EXPECT_FALSE(lists.scans()->files.contains(env.workPath("src/index.html")));
+    SitePublisher p;
+    p.mode = ScanMode::EveryReference;
+    p.publish(lists, env.work.path(), "site", env.home.path());
+    EXPECT_EQ(TestEnv::readFile(env.workPath("site/index.html")),
+              "<a href=\"" + longName + ".html\">far</a> <img alt=a src=\"a.gif\">\n");
+    EXPECT_EQ(TestEnv::readFile(env.workPath("site/a.gif")), "GIF");
+}
+
 // Results come back in the order the jobs were queued, whichever thread
 // ran them and however long each took.
 TEST(OrderedJobs, HandsResultsBackInOrder)
@@ -249,6 +272,38 @@ TEST(OrderedJobs, HandsResultsBackInOrder)
         EXPECT_EQ(got, want) << threads;
         EXPECT_EQ(running.load(), 0);
     }
+}
+
+// While a worker still runs the oldest job, the taker does not sit idle:
+// it runs the jobs queued after it. Here the first job can only finish once
+// the second has run, which the taker must do (the one worker is busy).
+TEST(OrderedJobs, TakerRunsLaterJobsWhileAWorkerHoldsTheOldest)
+{
+    std::mutex m;
+    std::condition_variable cv;
+    bool secondRan = false;
+    bool firstStarted = false;
+    OrderedJobs<bool> jobs(2);
+    jobs.push([&] {
+        std::unique_lock lock(m);
+        firstStarted = true;
+        cv.notify_all();
+        // A bound, so that a taker that only waits fails instead of hanging.
+        return cv.wait_for(lock, std::chrono::seconds(20), [&] { return secondRan; });
+    });
+    {
+        // The worker has the first job before the second is queued.
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return firstStarted; });
+    }
+    jobs.push([&] {
+        std::lock_guard lock(m);
+        secondRan = true;
+        cv.notify_all();
+        return true;
+    });
+    EXPECT_TRUE(jobs.take());
+    EXPECT_TRUE(jobs.take());
 }
 
 } // namespace
