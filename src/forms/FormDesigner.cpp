@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/PathHelpers.h"
 #include "editor/ScintillaBuffer.h"
+#include "widgets/Controls.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/Icons.h"
 #include "widgets/PictureButton.h"
@@ -33,16 +34,14 @@ using namespace FormText;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Pexora");
+using Controls::label;
 
 QPushButton *button(const char *name, const QString &text, QWidget *parent)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(88);
-    return b;
+    return Controls::button(name, text, parent, 88);
 }
+
+const QString kTitle = QStringLiteral("Pexora");
 
 QLineEdit *box(const char *name, QWidget *parent)
 {
@@ -50,22 +49,6 @@ QLineEdit *box(const char *name, QWidget *parent)
     e->setObjectName(QString::fromLatin1(name));
     e->setMinimumWidth(200);
     return e;
-}
-
-QLabel *label(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-PictureButton *picture(PictureButton::Kind kind, const char *name, const QString &tip, QWidget *parent)
-{
-    auto *b = new PictureButton(kind, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    return b;
 }
 
 void centreOnce(QWidget *w, bool &done)
@@ -164,8 +147,8 @@ FormStartDialog::FormStartDialog(AppContext &ctx, QWidget *parent)
     auto *addr = new QGridLayout;
     m_action = box("fd_action", this);
     m_script = box("fd_execute", this);
-    PictureButton *one = picture(PictureButton::Link, "imgURLone", QStringLiteral("Choose the address"), this);
-    PictureButton *two = picture(PictureButton::Link, "imgURLtwo", QStringLiteral("Choose the script"), this);
+    PictureButton *one = Controls::pictureButton(PictureButton::Link, "imgURLone", QStringLiteral("Choose the address"), this);
+    PictureButton *two = Controls::pictureButton(PictureButton::Link, "imgURLtwo", QStringLiteral("Choose the script"), this);
     addr->addWidget(label(QStringLiteral("Send form contents to "), m_action, this), 0, 0);
     addr->addWidget(m_action, 0, 1);
     addr->addWidget(one, 0, 2);
@@ -275,8 +258,8 @@ FormElementDialog::FormElementDialog(AppContext &ctx, Kind kind, std::function<v
         QLineEdit *url = field("fd_image_url", QStringLiteral("Image"));
         const int row = m_fields->rowCount() - 1;
         auto *pics = new QHBoxLayout;
-        PictureButton *open = picture(PictureButton::Open, "imgOpen", QStringLiteral("Choose an image file"), this);
-        PictureButton *link = picture(PictureButton::Link, "imgURL", QStringLiteral("Choose a link"), this);
+        PictureButton *open = Controls::pictureButton(PictureButton::Open, "imgOpen", QStringLiteral("Choose an image file"), this);
+        PictureButton *link = Controls::pictureButton(PictureButton::Link, "imgURL", QStringLiteral("Choose a link"), this);
         pics->addWidget(open);
         pics->addWidget(link);
         m_fields->addLayout(pics, row, 2);

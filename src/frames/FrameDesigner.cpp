@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "editor/EditorBuffer.h"
+#include "widgets/Controls.h"
 #include "widgets/Icons.h"
 #include "widgets/PictureButton.h"
 #include "widgets/WindowPlacement.h"
@@ -24,16 +25,14 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Pexora");
+using Controls::label;
 
 QPushButton *button(const char *name, const QString &text, QWidget *parent)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(88);
-    return b;
+    return Controls::button(name, text, parent, 88);
 }
+
+const QString kTitle = QStringLiteral("Pexora");
 
 QLineEdit *box(const char *name, QWidget *parent)
 {
@@ -50,13 +49,6 @@ QLineEdit *display(const char *name, QWidget *parent)
     e->setAlignment(Qt::AlignRight);
     e->setFixedWidth(44);
     return e;
-}
-
-QLabel *label(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
 }
 
 QScrollBar *bar(const char *name, int min, int max, const QString &accessible, QWidget *parent)

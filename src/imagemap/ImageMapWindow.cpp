@@ -6,6 +6,7 @@
 #include "editor/EditorBuffer.h"
 #include "imaging/Image.h"
 #include "imaging/ImageView.h"
+#include "widgets/Controls.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/Icons.h"
 #include "widgets/PictureButton.h"
@@ -29,6 +30,8 @@
 
 namespace {
 
+using Controls::label;
+
 const QString kTitle = QStringLiteral("Image Map Creator");
 const QString kPictureFilter = QStringLiteral(
     "Pictures (*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.pcx;*.tga;*.tif;*.tiff)|*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.pcx;*.tga;"
@@ -49,22 +52,6 @@ QLineEdit *coordBox(const char *name, QWidget *parent)
     e->setAlignment(Qt::AlignRight);
     e->setMaximumWidth(60);
     return e;
-}
-
-QLabel *label(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-PictureButton *picture(PictureButton::Kind kind, const char *name, const QString &tip, QWidget *parent)
-{
-    auto *b = new PictureButton(kind, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    return b;
 }
 
 // Pushing the pointer back works only where the platform lets programs
@@ -101,7 +88,7 @@ void ImageMapWindow::buildUi()
     m_draw->setAutoDefault(false);
     m_caption = lineBox("imc_caption", this);
     m_imageName = lineBox("imc_imagename", this);
-    m_openPicture = picture(PictureButton::Open, "imgOpenone", QStringLiteral("Choose picture..."), this);
+    m_openPicture = Controls::pictureButton(PictureButton::Open, "imgOpenone", QStringLiteral("Choose picture..."), this);
 
     m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("imc_image_area"));
@@ -132,8 +119,8 @@ void ImageMapWindow::buildUi()
     m_bottom = coordBox("imc_height", this);
     m_name = lineBox("button_name", this);
     m_link = lineBox("button_url", this);
-    m_openLink = picture(PictureButton::Open, "imgOpentwo", QStringLiteral("Choose a file as the link..."), this);
-    m_buildLink = picture(PictureButton::Link, "imgURL", QStringLiteral("Build a link..."), this);
+    m_openLink = Controls::pictureButton(PictureButton::Open, "imgOpentwo", QStringLiteral("Choose a file as the link..."), this);
+    m_buildLink = Controls::pictureButton(PictureButton::Link, "imgURL", QStringLiteral("Build a link..."), this);
 
     // Top rows: Draw Button, map name, picture.
     auto *top = new QGridLayout;

@@ -2,6 +2,7 @@
 #include "core/DialogStart.h"
 
 #include "core/AppContext.h"
+#include "widgets/Controls.h"
 #include "widgets/Icons.h"
 #include "core/PathHelpers.h"
 #include "widgets/PictureButton.h"
@@ -29,16 +30,11 @@
 
 namespace {
 
+using Controls::button;
+using Controls::label;
+
 const QString kTitle = QStringLiteral("Pexora");
 constexpr int kColumnWidth = 67; // 1000 twips
-
-QPushButton *button(const char *name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *box(const char *name, QWidget *parent, int width = 0)
 {
@@ -63,13 +59,6 @@ PictureButton *picture(PictureButton::Kind kind, const char *name, QWidget *pare
     auto *b = new PictureButton(kind, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
-}
-
-QLabel *label(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
 }
 
 // Shows a modeless table dialog, loading it from the properties the first
