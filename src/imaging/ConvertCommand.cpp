@@ -95,11 +95,7 @@ int runConvertCommand(const QStringList &args, QTextStream &err)
     o.bits = o.format == Image::Format::Gif ? 8 : 24;
     if (!bits.isEmpty()) {
         int b = 0;
-        const bool fits = parseInt(bits, b)
-                          && ((o.format == Image::Format::Jpeg && (b == 24 || b == 8))
-                              || (o.format == Image::Format::Gif && b == 8)
-                              || (o.format == Image::Format::Bmp && (b == 24 || b == 8 || b == 4)));
-        if (!fits)
+        if (!parseInt(bits, b) || !Image::offeredDepth(o.format, b))
             return usage(err, QStringLiteral("--bits %1 does not fit %2").arg(bits, to));
         o.bits = b;
     }

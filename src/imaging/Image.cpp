@@ -379,6 +379,21 @@ bool Image::save(const QString &path, Format format, int bits, int quality) cons
     return true;
 }
 
+bool Image::offeredDepth(Format format, int bits)
+{
+    switch (format) {
+    case Format::Jpeg:
+        return bits == 24 || bits == 8;
+    case Format::Gif:
+        return bits == 8;
+    case Format::Bmp:
+        return bits == 24 || bits == 8 || bits == 4;
+    case Format::Other:
+        break;
+    }
+    return false;
+}
+
 QImage Image::toRgb() const
 {
     if (m_image.isNull())

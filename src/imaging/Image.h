@@ -39,6 +39,9 @@ public:
     bool save(const QString &path, Format format, int bits, int quality = 75) const;
     // The file's bytes for save() (empty with an error on failure).
     QByteArray encode(Format format, int bits, int quality = 75) const;
+    // The depths offered for saving in each format, by the batch converter
+    // and the command lines: JPEG 24 or 8 (greyscale), GIF 8, BMP 24, 8 or 4.
+    static bool offeredDepth(Format format, int bits);
 
     bool isNull() const { return m_image.isNull(); }
     int width() const { return m_image.width(); }

@@ -138,11 +138,7 @@ bool parseImageEditArgs(const QStringList &args, ImageEditArgs &o, QTextStream &
     if (!depth.isEmpty()) {
         bool ok = false;
         const int d = depth.toInt(&ok);
-        const bool fits = ok
-                          && ((o.format == Image::Format::Jpeg && (d == 24 || d == 8))
-                              || (o.format == Image::Format::Gif && d == 8)
-                              || (o.format == Image::Format::Bmp && (d == 24 || d == 8 || d == 4)));
-        if (!fits)
+        if (!ok || !Image::offeredDepth(o.format, d))
             return usage(err, QStringLiteral("--depth %1 does not fit %2").arg(depth, format));
         o.depth = d;
     }
