@@ -204,17 +204,7 @@ bool copy(const QString &source, const QString &target, QString *error, const st
 
 bool write(const QString &target, const QByteArray &bytes, uint mode, QString *error)
 {
-    Fd out;
-    QByteArray temp;
-    if (!openTarget(target, mode, &out, &temp, error))
-        return false;
-    if (!writeAll(out.fd, bytes.constData(), bytes.size())) {
-        if (error)
-            *error = sysError();
-        ::unlink(temp.isEmpty() ? QFile::encodeName(target).constData() : temp.constData());
-        return false;
-    }
-    return finish(&out, temp, target, error);
+    return write(target, QList<QByteArrayView>{bytes}, mode, error);
 }
 
 bool write(const QString &target, const QList<QByteArrayView> &pieces, uint mode, QString *error)
