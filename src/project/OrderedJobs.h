@@ -20,6 +20,10 @@
 //
 // Jobs must not touch anything another job or the taker changes; they get
 // what they need by value or as data nobody writes while they run.
+//
+// Side jobs have no result to take and run in no particular order: the
+// workers take them before the ordered jobs (so that what they hold is let
+// go soon), the taker while it waits; finishSide() runs the rest.
 template <class R>
 class OrderedJobs {
 public:
@@ -38,6 +42,7 @@ public:
             std::lock_guard lock(m_mutex);
             m_stop = true;
             m_queued.clear();
+            m_side.clear();
         }
         m_wake.notify_all();
         for (std::thread &t : m_workers)
@@ -58,6 +63,33 @@ public:
         m_wake.notify_one();
     }
 
+    void pushSide(std::function<void()> job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_side.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+    // Runs side jobs here while more than `backlog` wait to be started.
+    void runSideAbove(qsizetype backlog)
+    {
+        std::unique_lock lock(m_mutex);
+        while (qsizetype(m_side.size()) > backlog)
+            runFirstSide(lock);
+    }
+    // Returns once every side job has run (the taker runs them too).
+    void finishSide()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_side.empty() || m_sideRunning > 0) {
+            if (!m_side.empty())
+                runFirstSide(lock);
+            else
+                m_done.wait(lock);
+        }
+    }
+
     // Jobs queued whose results have not been taken.
     qsizetype pending() const { return qsizetype(m_order.size()); }
 
@@ -76,8 +108,11 @@ public:
             lock.unlock();
             return slot->job();
         }
-        while (slot->state != Slot::Done && !m_queued.empty()) {
-            runFirstQueued(lock);
+        while (slot->state != Slot::Done && (!m_queued.empty() || !m_side.empty())) {
+            if (!m_queued.empty())
+                runFirstQueued(lock);
+            else
+                runFirstSide(lock);
             if (idle && slot->state != Slot::Done) {
                 lock.unlock();
                 idle();
@@ -122,14 +157,31 @@ private:
         m_done.notify_all();
     }
 
+    // The same for the first side job.
+    void runFirstSide(std::unique_lock<std::mutex> &lock)
+    {
+        std::function<void()> job = std::move(m_side.front());
+        m_side.pop_front();
+        ++m_sideRunning;
+        lock.unlock();
+        job();
+        job = nullptr;
+        lock.lock();
+        --m_sideRunning;
+        m_done.notify_all();
+    }
+
     void work()
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_stop || !m_queued.empty(); });
+            m_wake.wait(lock, [&] { return m_stop || !m_queued.empty() || !m_side.empty(); });
             if (m_stop)
                 return;
-            runFirstQueued(lock);
+            if (!m_side.empty())
+                runFirstSide(lock);
+            else
+                runFirstQueued(lock);
         }
     }
 
@@ -138,6 +190,8 @@ private:
     std::condition_variable m_done; // a job finished
     std::deque<std::shared_ptr<Slot>> m_order;  // every job not taken, oldest first
     std::deque<std::shared_ptr<Slot>> m_queued; // the jobs not started, oldest first
+    std::deque<std::function<void()>> m_side;   // side jobs not started
+    int m_sideRunning = 0;
     std::vector<std::thread> m_workers;
     bool m_stop = false;
 };

@@ -63,19 +63,15 @@ int runPublishCommand(const QStringList &args, QTextStream &err, int threads)
         err.flush();
     };
     const ScanMode mode = cl.isSet(every) ? ScanMode::EveryReference : ScanMode::FirstQuoted;
-    SiteLists lists;
-    collectSite(
-        QFileInfo(cl.value(publish)).absoluteFilePath(), lists,
-        [&](const QString &text) {
-            ++failures;
-            say(text);
-        },
-        {}, mode, threads);
     SitePublisher publisher;
     publisher.mode = mode;
     publisher.threads = threads;
     publisher.onMessage = [&](const QString &text, bool) { say(text); };
-    const SitePublisher::Result r = publisher.publish(lists, cl.value(place), cl.value(name), appDir);
+    const SitePublisher::Result r =
+        publisher.publishFrom(cl.value(publish), cl.value(place), cl.value(name), appDir, [&](const QString &text) {
+            ++failures;
+            say(text);
+        });
     failures += r.failures;
     return failures > 0 || r.stopped ? 1 : 0;
 }

@@ -309,8 +309,36 @@ bool isRegularFile(const QString &path)
 }
 } // namespace
 
+QString SiteLists::FileCheck::identity(const QString &path)
+{
+    if (isAbsent(path))
+        return {};
+    if (m_identities) {
+        auto it = m_known.constFind(path);
+        if (it != m_known.cend())
+            return it.value();
+    }
+    QString id;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        id = QString::number(quint64(st.st_dev)) + QLatin1Char(':') + QString::number(quint64(st.st_ino));
+#else
+    const QFileInfo fi(path);
+    if (fi.isFile())
+        id = fi.canonicalFilePath();
+#endif
+    if (m_identities)
+        m_known.insert(path, id);
+    return id;
+}
+
 bool SiteLists::FileCheck::isRegularFile(const QString &path)
 {
+    if (isAbsent(path))
+        return false;
+    if (m_identities)
+        return !identity(path).isEmpty();
 #ifdef Q_OS_UNIX
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
     if (cut < 0)
@@ -484,24 +512,6 @@ bool readSource(const QString &path, SourceText *out, QString *error, bool detec
 
 namespace {
 
-// One file read and scanned, apart from the lists (so that several files
-// can be scanned at once): its values in order, for sorting on one thread.
-struct FileScan {
-    bool read = false;
-    bool report = false; // say "Can't open file: " + path
-    bool utf8 = true;
-    qint64 size = 0;
-    quint64 stamp = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-    // FirstQuoted: every value as written. EveryReference: every file
-    // part, decoded, and where it stands (start, length and role of
-    // values[i]; target not set).
-    QStringList values;
-    QList<ScannedReference> places;
-    bool kept = true; // every place fits a ScannedReference
-};
-
 // The distinct file parts of one text as written (bytes and whether
 // character references count), each with its index: a small open table
 // kept from file to file, so a page costs no allocation.
@@ -571,11 +581,13 @@ private:
     std::vector<quint32> m_used;
 };
 
-FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces)
+FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces, bool keepText = false)
 {
     FileScan out;
-    // One buffer per thread for the bytes, file after file.
-    static thread_local SourceText src;
+    // One buffer per thread for the bytes, file after file, unless they
+    // are kept.
+    static thread_local SourceText reused;
+    SourceText &src = keepText ? out.text : reused;
     if (!readSource(path, &src)) {
         out.report = mode == ScanMode::FirstQuoted || QFileInfo::exists(path);
         return out;
@@ -590,7 +602,7 @@ FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces)
                             [&](const ReferenceScan::Value &v) { out.values << src.decode(v.start, v.length); });
         return out;
     }
-    if (keepPlaces)
+    if (keepPlaces && !keepText) // kept bytes cannot have changed
         out.stamp = contentStamp(src.bytes);
     // Each distinct file part once (most repeat within a page); a place
     // keeps the index of its value in target.
@@ -657,7 +669,7 @@ bool scanFile(const QString &path, SiteLists &lists, const std::function<void(co
 }
 
 void collectSite(const QString &documentPath, SiteLists &lists, const std::function<void(const QString &)> &message,
-                 const CollectProgress &current, ScanMode mode, int threads)
+                 const CollectProgress &current, ScanMode mode, int threads, CollectHooks *hooks)
 {
     const QString full = QDir::cleanPath(QFileInfo(documentPath).absoluteFilePath());
     lists.append(SiteLists::Documents, {QDir::toNativeSeparators(full), full});
@@ -667,7 +679,21 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
     // nothing); in EveryReference mode with the target each resolves to.
     QHash<QString, QSet<QString>> seen;
     QHash<QString, QHash<QString, quint32>> targets;
-    SiteLists::FileCheck fileCheck;
+    SiteLists::FileCheck ownCheck;
+    SiteLists::FileCheck &fileCheck = hooks && hooks->check ? *hooks->check : ownCheck;
+    const bool keepText = hooks && hooks->keepText;
+    SiteLists::FileCheck absent;
+    if (hooks && !hooks->absentUnder.isEmpty())
+        absent.setAbsentUnder(hooks->absentUnder);
+    // Tells the hooks which entries were appended since the last call.
+    qsizetype told[SiteLists::KindCount] = {0, 0, 0};
+    auto tellAppended = [&] {
+        for (int k = 0; k < SiteLists::KindCount; ++k)
+            for (; told[k] < lists.size(SiteLists::Kind(k)); ++told[k])
+                if (hooks && hooks->appended)
+                    hooks->appended(SiteLists::Kind(k), told[k]);
+    };
+    tellAppended();
 
     // The files are scanned in the order the lists give them, several at a
     // time, and their values sorted one file after the other in that same
@@ -680,8 +706,13 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
     };
     // Files go to the threads a few at a time (fewer hand-overs).
     OrderedJobs<QList<Next>> jobs(threads);
+    if (hooks)
+        hooks->run = [&jobs](std::function<void()> job) { jobs.pushSide(std::move(job)); };
     constexpr qsizetype batch = 16;
     constexpr qsizetype ahead = 8; // batches queued ahead of the sorting
+    // Side jobs waiting before the sorting runs some itself (each holds
+    // what the hooks gave it, a page's bytes for instance).
+    constexpr qsizetype sideBacklog = 2 * batch;
     QList<Next> ready;             // taken, not sorted yet
     qsizetype readyAt = 0;
     QSet<QString> scanned;
@@ -699,14 +730,16 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
                 scanned.insert(e.path);
             work.append(Next{std::move(e), scan, {}});
         }
-        jobs.push([work = std::move(work), mode, sheets]() mutable {
+        jobs.push([work = std::move(work), mode, sheets, keepText, &absent]() mutable {
             for (Next &n : work)
-                if (n.scan)
-                    n.result = scanOne(n.entry.path, mode, sheets);
+                if (n.scan && !absent.isAbsent(n.entry.path))
+                    n.result = scanOne(n.entry.path, mode, sheets, keepText);
             return std::move(work);
         });
     };
     for (;;) {
+        if (hooks)
+            jobs.runSideAbove(sideBacklog);
         while (jobs.pending() < ahead && doc < lists.size(SiteLists::Documents)) {
             const qsizetype n = qMin(batch, lists.size(SiteLists::Documents) - doc);
             queue(lists.list(SiteLists::Documents).mid(doc, n));
@@ -724,7 +757,7 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
             ready = jobs.take();
             readyAt = 0;
         }
-        const Next n = std::move(ready[readyAt++]);
+        Next n = std::move(ready[readyAt++]);
         if (current) {
             for (; sheets && sheetsCounted < lists.size(SiteLists::Others); ++sheetsCounted)
                 sheetsFound += EveryReference::isStylesheet(lists.list(SiteLists::Others)[sheetsCounted].path) ? 1 : 0;
@@ -739,21 +772,19 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
         if (!n.result.read) {
             if (message && n.result.report)
                 message(QStringLiteral("Can't open file: ") + n.entry.path);
+            if (hooks && hooks->sorted)
+                hooks->sorted(n.entry, n.result, {});
             continue;
         }
         const QString baseDir = QFileInfo(n.entry.path).absolutePath();
         if (!sheets) {
             sortValues(n.result, lists, baseDir, mode, seen[baseDir]);
+            tellAppended();
+            if (hooks && hooks->sorted)
+                hooks->sorted(n.entry, n.result, {});
             continue;
         }
         QHash<QString, quint32> &known = targets[baseDir];
-        ScannedFile file;
-        file.size = n.result.size;
-        file.stamp = n.result.stamp;
-        file.utf8 = n.result.utf8;
-        file.device = n.result.device;
-        file.inode = n.result.inode;
-        file.stylesheet = EveryReference::isStylesheet(n.entry.path);
         // The file's distinct values -> targets, sorting the new ones.
         QList<quint32> ids(n.result.values.size());
         for (qsizetype i = 0; i < n.result.values.size(); ++i) {
@@ -772,6 +803,18 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
             }
             ids[i] = it.value();
         }
+        tellAppended();
+        if (hooks && hooks->sorted) {
+            hooks->sorted(n.entry, n.result, ids);
+            continue; // the hooks keep what they need
+        }
+        ScannedFile file;
+        file.size = n.result.size;
+        file.stamp = n.result.stamp;
+        file.utf8 = n.result.utf8;
+        file.device = n.result.device;
+        file.inode = n.result.inode;
+        file.stylesheet = EveryReference::isStylesheet(n.entry.path);
         file.references.reserve(n.result.places.size());
         for (ScannedReference r : n.result.places) {
             r.target = ids[r.target];
@@ -781,5 +824,9 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
         // A file whose places do not all fit is scanned again when published.
         if (n.result.kept)
             scans->files.insert(n.entry.path, std::move(file));
+    }
+    if (hooks) {
+        jobs.finishSide();
+        hooks->run = nullptr;
     }
 }

@@ -135,9 +135,21 @@ public:
     int sort(const QString &value, const QString &baseDir);
     // Whether paths name regular files, for one collecting: a folder asked
     // about often is read once instead of asking for each of its files.
+    // With identities kept, every path is asked for on its own and the
+    // file's device and inode kept with the answer.
     class FileCheck {
     public:
+        explicit FileCheck(bool keepIdentities = false) : m_identities(keepIdentities) {}
+        // Paths in this folder or below it count as absent (the site being
+        // written, which did not exist when publishing started).
+        void setAbsentUnder(const QString &folder) { m_absentUnder = folder + QLatin1Char('/'); }
+        bool isAbsent(const QString &path) const
+        {
+            return !m_absentUnder.isEmpty() && (path.startsWith(m_absentUnder) || path + QLatin1Char('/') == m_absentUnder);
+        }
         bool isRegularFile(const QString &path);
+        // "device:inode" of the regular file path names; empty when none.
+        QString identity(const QString &path);
 
     private:
         struct Folder {
@@ -147,6 +159,9 @@ public:
             QSet<QString> others; // names of another or an unknown kind: asked for one by one
         };
         QHash<QString, Folder> m_folders;
+        bool m_identities = false;
+        QHash<QString, QString> m_known; // path -> identity, when identities are kept
+        QString m_absentUnder;
     };
     // The same for a file part (no suffix, already decoded). samePath: an
     // entry that resolves to the same path counts as listed too.
@@ -194,6 +209,44 @@ bool readSource(const QString &path, SourceText *out, QString *error = nullptr, 
 bool scanFile(const QString &path, SiteLists &lists, const std::function<void(const QString &)> &message,
               ScanMode mode = ScanMode::FirstQuoted, QSet<QString> *seen = nullptr);
 
+// One file read and scanned for collecting, apart from the lists (so that
+// several files can be scanned at once): its values in order, for sorting
+// on one thread.
+struct FileScan {
+    bool read = false;
+    bool report = false; // say "Can't open file: " + path
+    bool utf8 = true;
+    qint64 size = 0;
+    quint64 stamp = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    // FirstQuoted: every value as written. EveryReference: every file
+    // part, decoded, and where it stands (start, length and role of
+    // values[i]; target i).
+    QStringList values;
+    QList<ScannedReference> places;
+    bool kept = true; // every place fits a ScannedReference
+    SourceText text;  // the bytes read, when asked to keep them
+};
+
+// What collecting tells whoever publishes while it collects. All of it is
+// called on the collecting thread, in the order of the lists.
+struct CollectHooks {
+    bool keepText = false; // scans keep the bytes read in FileScan::text
+    // Files in this folder or below it count as absent (see FileCheck).
+    QString absentUnder;
+    // The check that answers whether files exist (null: collecting's own).
+    SiteLists::FileCheck *check = nullptr;
+    // An entry the sorting appended (the document published from first).
+    std::function<void(SiteLists::Kind kind, qsizetype index)> appended;
+    // A file scanned and its references sorted: targets[i] is the index of
+    // scan.values[i] in lists.scans()->targets (every-reference mode).
+    std::function<void(const SiteEntry &entry, FileScan &scan, const QList<quint32> &targets)> sorted;
+    // Set by collectSite: runs a job on any of its threads, in no particular
+    // order; every job has run when collectSite returns.
+    std::function<void(std::function<void()>)> run;
+};
+
 // Collecting: appends the document, then scans it and every document entry
 // after it, including the ones that the scans append, each file once; in
 // EveryReference mode the stylesheets of the other files too.
@@ -201,7 +254,9 @@ bool scanFile(const QString &path, SiteLists &lists, const std::function<void(co
 // scanned so far of the files found to scan.
 // The files are read and scanned on `threads` threads (0: one per core);
 // the lists, messages and calls of current are the same for any number.
-// In EveryReference mode the references found are kept in lists.scans().
+// In EveryReference mode the references found are kept in lists.scans()
+// (their places only without hooks).
 using CollectProgress = std::function<void(const QString &entry, qint64 scanned, qint64 found)>;
 void collectSite(const QString &documentPath, SiteLists &lists, const std::function<void(const QString &)> &message,
-                 const CollectProgress &current = {}, ScanMode mode = ScanMode::FirstQuoted, int threads = 0);
+                 const CollectProgress &current = {}, ScanMode mode = ScanMode::FirstQuoted, int threads = 0,
+                 CollectHooks *hooks = nullptr);

@@ -14,6 +14,11 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <vector>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -288,21 +293,26 @@ RewriteResult rewriteEveryReference(const SourceText &src, const QString &baseDi
     return r;
 }
 
+static PublishedTarget publishedTarget(const ScannedTarget &t, const RewriteMap &map,
+                                       const std::function<bool(const QString &)> &isFile)
+{
+    PublishedTarget p;
+    if (t.local) {
+        p.name = map.byPath.value(t.path);
+        if (!p.name.isEmpty())
+            p.utf8 = EveryReference::percentEncode(p.name).toUtf8();
+        else
+            p.missing = !t.path.isEmpty() && !isFile(t.path);
+    }
+    return p;
+}
+
 QList<PublishedTarget> publishedTargets(const SiteScans &scans, const RewriteMap &map)
 {
     QList<PublishedTarget> out;
     out.reserve(scans.targets.size());
-    for (const ScannedTarget &t : scans.targets) {
-        PublishedTarget p;
-        if (t.local) {
-            p.name = map.byPath.value(t.path);
-            if (!p.name.isEmpty())
-                p.utf8 = EveryReference::percentEncode(p.name).toUtf8();
-            else
-                p.missing = !t.path.isEmpty() && !isRegularFile(t.path);
-        }
-        out.append(std::move(p));
-    }
+    for (const ScannedTarget &t : scans.targets)
+        out.append(publishedTarget(t, map, isRegularFile));
     return out;
 }
 
@@ -358,6 +368,304 @@ QString SitePublisher::siteFolder(const QString &place, const QString &name)
     return QDir::cleanPath(p + name);
 }
 
+namespace {
+
+// One entry of the lists as published: its source and its target.
+struct Job {
+    SiteLists::Kind kind = SiteLists::Documents;
+    QString text;
+    QString source;
+    QString name;
+    QString target;
+    bool ignored = false; // a web address or nothing: not published
+    bool bad = false;     // no usable file name
+    bool exists = false;  // the source is a file
+    bool skip = false;    // the same file (device and inode) listed again
+    bool renamed = false; // published under a name of its own
+    QString identity;     // of the source file
+};
+
+Job makeJob(SiteLists::Kind kind, const SiteEntry &e, const QString &site)
+{
+    Job j;
+    j.kind = kind;
+    j.text = e.text;
+    j.ignored = e.text.isEmpty() || SiteReference::isWebAddress(e.text);
+    j.source = e.path.isEmpty() ? SiteReference::resolve(e.text, QDir::currentPath()) : e.path;
+    j.name = SiteReference::bareName(e.text);
+    j.bad = badName(j.name);
+    j.target = site + QLatin1Char('/') + j.name;
+    return j;
+}
+
+// The names in the site, given to the files one after the other: one file
+// per name, letter case ignored; a different file of a name already taken
+// is published as "stem-2.ext" (then "-3" ...); the same file reached again
+// (device and inode) is published once.
+class SiteNames {
+public:
+    explicit SiteNames(qsizetype files = 0)
+    {
+        map.byPath.reserve(files);
+        m_taken.reserve(files);
+        m_byIdentity.reserve(files);
+    }
+    // Names j (its identity known), setting name, target, skip and renamed.
+    void name(Job &j, const QString &site)
+    {
+        if (!j.exists)
+            return;
+        const auto known = m_byIdentity.constFind(j.identity);
+        if (known != m_byIdentity.cend()) {
+            j.skip = true;
+            j.name = known.value();
+        } else {
+            const QString upper = j.name.toUpper();
+            if (m_taken.contains(upper)) {
+                j.name = freeName(j.name, m_taken, &m_counted[upper]);
+                j.renamed = true;
+            }
+            m_taken.insert(j.name.toUpper());
+            m_byIdentity.insert(j.identity, j.name);
+        }
+        j.target = site + QLatin1Char('/') + j.name;
+        map.byPath.insert(j.source, j.name);
+    }
+    RewriteMap map;
+
+private:
+    QSet<QString> m_taken;               // upper-case names in the site
+    QHash<QString, QString> m_byIdentity; // identity -> name in the site
+    QHash<QString, int> m_counted;       // upper-case name -> the number its last new name took
+};
+
+// What publishing one file gave; its messages are said in the order of the
+// files.
+struct Outcome {
+    QStringList failures;
+    unsigned marks = 0;
+    QHash<QString, int> missing;
+};
+
+// Writes the source's bytes with the splices in between, without joining
+// them first.
+bool writeSpliced(const SourceText &src, const QList<Splice> &splices, const QString &target, QString *error)
+{
+    QList<QByteArrayView> pieces;
+    pieces.reserve(2 * splices.size() + 1);
+    qsizetype at = 0;
+    for (const Splice &sp : splices) {
+        pieces.append(QByteArrayView(src.bytes.constData() + at, sp.start - at));
+        pieces.append(sp.bytes);
+        at = sp.start + sp.length;
+    }
+    pieces.append(QByteArrayView(src.bytes.constData() + at, src.bytes.size() - at));
+    return FileCopy::write(target, pieces, src.mode, error);
+}
+
+QString cantOpenMessage(const Job &j)
+{
+    return QStringLiteral("Can't open file ") + j.target + QStringLiteral(" which you reference.");
+}
+
+bool rewrites(const Job &j, bool every)
+{
+    return j.kind == SiteLists::Documents || (every && EveryReference::isStylesheet(j.source));
+}
+
+// One file's work: read, rewrite, write or copy. It runs on any of the
+// threads and touches nothing but its own file and what stays unchanged
+// meanwhile (map, scans and targets, which only files that are rewritten
+// read).
+struct PublishData {
+    const RewriteMap *map = nullptr;
+    const SiteScans *scans = nullptr;
+    const QList<PublishedTarget> *targets = nullptr;
+    bool every = false;
+};
+Outcome publishJob(const Job &j, const PublishData &d)
+{
+    Outcome o;
+    const bool every = d.every;
+    if (every && !j.exists && !j.bad)
+        return o; // reported with the references that lead to it
+    if (!rewrites(j, every)) {
+        QString error;
+        if (j.exists && FileCopy::copy(j.source, j.target, &error))
+            ;
+        else if (j.kind == SiteLists::Images)
+            o.failures << QStringLiteral("Cannot find picture, ") + j.text + QStringLiteral(", which you reference.");
+        else if (!suppliedByStore(j.text))
+            o.failures << QStringLiteral("Cannot find the file, ") + j.text + QStringLiteral(", which you reference.");
+        return o;
+    }
+    const QString cantOpen = cantOpenMessage(j);
+    if (!j.exists) {
+        o.failures << cantOpen;
+        return o;
+    }
+    const bool stylesheet = j.kind != SiteLists::Documents;
+    const ScannedFile *scanned = nullptr;
+    if (d.scans) {
+        const auto it = d.scans->files.constFind(j.source);
+        if (it != d.scans->files.cend() && it->stylesheet == stylesheet)
+            scanned = &it.value();
+    }
+    // One buffer per thread for the bytes, file after file.
+    static thread_local SourceText src;
+    if (!readSource(j.source, &src, nullptr, !scanned)) {
+        o.failures << cantOpen;
+        return o;
+    }
+    if (scanned && (src.bytes.size() != scanned->size || contentStamp(src.bytes) != scanned->stamp)) {
+        scanned = nullptr; // changed since it was collected: scan it again
+        src.utf8 = TextCodec::isValidUtf8(src.bytes.constData(), src.bytes.size());
+    } else if (scanned) {
+        src.utf8 = scanned->utf8;
+    }
+    QString error;
+    if (scanned) {
+        // The kept places: the original bytes are written with the new
+        // references in between.
+        RewriteResult rw;
+        QList<Splice> splices;
+        scannedSplices(src, *scanned, *d.scans, *d.targets, rw, splices);
+        o.marks = rw.marks;
+        o.missing = std::move(rw.missing);
+        if (!writeSpliced(src, splices, j.target, &error))
+            o.failures << (splices.isEmpty() ? cantOpen : error);
+        return o;
+    }
+    const RewriteResult rw = every
+                                 ? rewriteEveryReference(src, QFileInfo(j.source).absolutePath(), *d.map, stylesheet)
+                                 : rewriteReferences(src, QFileInfo(j.source).absolutePath(), *d.map);
+    o.marks = rw.marks;
+    o.missing = rw.missing;
+    if (rw.changed) {
+        if (!FileCopy::write(j.target, rw.text, src.mode, &error))
+            o.failures << error;
+    } else if (!FileCopy::write(j.target, src.bytes, src.mode, &error)) {
+        o.failures << cantOpen;
+    }
+    return o;
+}
+
+// What one target of a page read in one pass becomes in the site.
+struct PageTarget {
+    QString file;
+    QString path;
+    PublishedTarget published;
+    bool local = false;
+};
+
+// A page read while collecting, rewritten from the places its scan found
+// (each place's target indexes targets) and written.
+Outcome publishPage(const Job &j, const SourceText &src, const QList<ScannedReference> &places,
+                    const QList<PageTarget> &targets)
+{
+    Outcome o;
+    RewriteResult rw;
+    QList<Splice> splices;
+    for (const ScannedReference &ref : places) {
+        const PageTarget &t = targets[ref.target];
+        if (!t.local)
+            continue;
+        const PublishedTarget &p = t.published;
+        rewriteOne(src, ref.start, ref.length, ref.role, t.file, t.path, p.name, src.utf8 ? &p.utf8 : nullptr,
+                   [&] { return p.missing; }, rw, splices);
+    }
+    o.marks = rw.marks;
+    o.missing = std::move(rw.missing);
+    QString error;
+    if (!writeSpliced(src, splices, j.target, &error))
+        o.failures << (splices.isEmpty() ? cantOpenMessage(j) : error);
+    return o;
+}
+
+// The closing messages and the applets' class files.
+void finishSite(const QList<Job> &jobs, const QHash<QString, int> &missing, bool every, const QString &site,
+                unsigned marks, const QString &appDir, const std::function<void(const QString &)> &warn)
+{
+    constexpr int shown = 20;
+    auto listed = [&](QString text, const QStringList &lines) {
+        for (qsizetype i = 0; i < lines.size() && i < shown; ++i)
+            text += QStringLiteral("\n") + lines[i];
+        if (lines.size() > shown)
+            text += QStringLiteral("\n... and %1 more.").arg(lines.size() - shown);
+        return text;
+    };
+    // One message for every renamed file, not one box each.
+    QStringList renamed; // "new name: path"
+    for (const Job &j : jobs)
+        if (j.renamed && !j.skip)
+            renamed << j.name + QStringLiteral(": ") + j.source;
+    if (!renamed.isEmpty())
+        warn(listed(QStringLiteral("These files share their name with another file of the site and are published "
+                                   "under a name of their own; references to them use it:"),
+                    renamed));
+    // References that lead nowhere: one summary, once per missing file.
+    if (every) {
+        QStringList lines;
+        qint64 references = 0;
+        for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
+            if (it.value() == 0)
+                continue;
+            references += it.value();
+            lines << it.key();
+        }
+        if (!lines.isEmpty()) {
+            lines.sort();
+            const QString head = QStringLiteral("%1 %2 to %3 missing %4, left as written:")
+                                     .arg(references)
+                                     .arg(references == 1 ? QStringLiteral("reference") : QStringLiteral("references"))
+                                     .arg(lines.size())
+                                     .arg(lines.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+            warn(listed(head, lines));
+        }
+    }
+
+    // The applets' class files, from the class store.
+    QDir().mkdir(site + QStringLiteral("/classes"));
+    if (marks) {
+        const QDir store(appDir + QStringLiteral("/java"));
+        QHash<QString, QString> stored; // lower-case name -> name in the store
+        for (const QString &f : store.entryList(QDir::Files))
+            stored.insert(f.toLower(), f);
+        for (unsigned bit = 1; bit <= AppletMarks::BlinkLineClass; bit <<= 1) {
+            if (!(marks & bit))
+                continue;
+            const QString into = bit <= AppletMarks::BlinkLineFolder ? site + QStringLiteral("/classes/") : site + QLatin1Char('/');
+            for (const QString &f : AppletMarks::classFiles(bit)) {
+                const QString actual = stored.value(f);
+                if (!actual.isEmpty())
+                    FileCopy::copy(store.filePath(actual), into + actual);
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool SitePublisher::checkPlace(const QString &place, const QString &name, Result &r) const
+{
+    auto fail = [&](const QString &text) {
+        ++r.failures;
+        r.stopped = true;
+        if (onMessage)
+            onMessage(text, true);
+        return false;
+    };
+    if (!PathHelpers::dirExists(place))
+        return fail(QStringLiteral("You need a valid path to store the project in."));
+    const QString site = siteFolder(place, name);
+    r.siteFolder = site;
+    const bool nameOk = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+                        name != QLatin1String("..");
+    if (!nameOk || (QFileInfo::exists(site) && !QFileInfo(site).isDir()))
+        return fail(QStringLiteral("Can't create the site folder ") + site + QStringLiteral("."));
+    return true;
+}
+
 SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QString &place, const QString &name,
                                             const QString &appDir)
 {
@@ -372,35 +680,12 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
         if (onMessage)
             onMessage(text, false);
     };
-
-    if (!PathHelpers::dirExists(place)) {
-        fail(QStringLiteral("You need a valid path to store the project in."));
-        r.stopped = true;
+    if (!checkPlace(place, name, r))
         return r;
-    }
-    const QString site = siteFolder(place, name);
-    r.siteFolder = site;
-    const bool nameOk = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-                        name != QLatin1String("..");
-    if (!nameOk || (QFileInfo::exists(site) && !QFileInfo(site).isDir())) {
-        fail(QStringLiteral("Can't create the site folder ") + site + QStringLiteral("."));
-        r.stopped = true;
-        return r;
-    }
+    const QString site = r.siteFolder;
 
     // The plan: every entry's source and target, decided before anything
     // is written.
-    struct Job {
-        SiteLists::Kind kind;
-        QString text;
-        QString source;
-        QString name;
-        QString target;
-        bool bad = false;    // no usable file name
-        bool exists = false; // the source is a file
-        bool skip = false;   // the same file (device and inode) listed again
-        QString identity;    // of the source file
-    };
     QList<Job> jobs;
     QHash<QString, QString> identities; // a file listed again is looked at once
     // A site folder made now holds no source, so where collecting read a
@@ -414,17 +699,12 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
         entries += lists.size(SiteLists::Kind(k));
     jobs.reserve(entries);
     identities.reserve(entries);
+    SiteNames names(entries);
     for (int k = 0; k < SiteLists::KindCount; ++k) {
         for (const SiteEntry &e : lists.list(SiteLists::Kind(k))) {
-            if (e.text.isEmpty() || SiteReference::isWebAddress(e.text))
+            Job j = makeJob(SiteLists::Kind(k), e, site);
+            if (j.ignored)
                 continue;
-            Job j;
-            j.kind = SiteLists::Kind(k);
-            j.text = e.text;
-            j.source = e.path.isEmpty() ? SiteReference::resolve(e.text, QDir::currentPath()) : e.path;
-            j.name = SiteReference::bareName(e.text);
-            j.bad = badName(j.name);
-            j.target = site + QLatin1Char('/') + j.name;
             if (!j.bad) {
                 auto it = identities.constFind(j.source);
                 if (it == identities.cend()) {
@@ -439,40 +719,11 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
                 j.identity = it.value();
             }
             j.exists = !j.identity.isEmpty();
+            names.name(j, site);
             jobs << j;
         }
     }
-
-    // One file per name, letter case ignored: a different file of a name
-    // already taken is published as "stem-2.ext" (then "-3" ...); the same
-    // file reached again (device and inode) is published once.
-    RewriteMap map;
-    QSet<QString> taken;               // upper-case names in the site
-    QHash<QString, QString> byIdentity; // identity -> name in the site
-    QStringList renamed;               // "new name: path"
-    QHash<QString, int> counted;       // upper-case name -> the number its last new name took
-    map.byPath.reserve(jobs.size());
-    taken.reserve(jobs.size());
-    byIdentity.reserve(jobs.size());
-    for (Job &j : jobs) {
-        if (!j.exists)
-            continue;
-        const auto known = byIdentity.constFind(j.identity);
-        if (known != byIdentity.cend()) {
-            j.skip = true;
-            j.name = known.value();
-        } else {
-            const QString upper = j.name.toUpper();
-            if (taken.contains(upper)) {
-                j.name = freeName(j.name, taken, &counted[upper]);
-                renamed << j.name + QStringLiteral(": ") + j.source;
-            }
-            taken.insert(j.name.toUpper());
-            byIdentity.insert(j.identity, j.name);
-        }
-        j.target = site + QLatin1Char('/') + j.name;
-        map.byPath.insert(j.source, j.name);
-    }
+    const RewriteMap &map = names.map;
 
     // The sources are never written: refuse when a target is a source.
     if (QFileInfo(site).isDir()) {
@@ -515,89 +766,7 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
     // What the references kept from collecting become in the site.
     const SiteScans *scans = every ? lists.scans() : nullptr;
     const QList<PublishedTarget> targets = scans ? publishedTargets(*scans, map) : QList<PublishedTarget>();
-
-    // One file's work: read, rewrite, write or copy. It runs on any of the
-    // threads and touches nothing but its own file and what stays unchanged
-    // meanwhile (the map, the scans); its messages are said in the order of
-    // the files.
-    struct Outcome {
-        QStringList failures;
-        unsigned marks = 0;
-        QHash<QString, int> missing;
-    };
-    auto work = [&map, scans, &targets, every](const Job &j) {
-        Outcome o;
-        const bool rewrite = j.kind == SiteLists::Documents || (every && EveryReference::isStylesheet(j.source));
-        if (every && !j.exists && !j.bad)
-            return o; // reported with the references that lead to it
-        if (!rewrite) {
-            QString error;
-            if (j.exists && FileCopy::copy(j.source, j.target, &error))
-                ;
-            else if (j.kind == SiteLists::Images)
-                o.failures << QStringLiteral("Cannot find picture, ") + j.text + QStringLiteral(", which you reference.");
-            else if (!suppliedByStore(j.text))
-                o.failures << QStringLiteral("Cannot find the file, ") + j.text + QStringLiteral(", which you reference.");
-            return o;
-        }
-        const QString cantOpen = QStringLiteral("Can't open file ") + j.target + QStringLiteral(" which you reference.");
-        if (!j.exists) {
-            o.failures << cantOpen;
-            return o;
-        }
-        const bool stylesheet = j.kind != SiteLists::Documents;
-        const ScannedFile *scanned = nullptr;
-        if (scans) {
-            const auto it = scans->files.constFind(j.source);
-            if (it != scans->files.cend() && it->stylesheet == stylesheet)
-                scanned = &it.value();
-        }
-        // One buffer per thread for the bytes, file after file.
-        static thread_local SourceText src;
-        if (!readSource(j.source, &src, nullptr, !scanned)) {
-            o.failures << cantOpen;
-            return o;
-        }
-        if (scanned && (src.bytes.size() != scanned->size || contentStamp(src.bytes) != scanned->stamp)) {
-            scanned = nullptr; // changed since it was collected: scan it again
-            src.utf8 = TextCodec::isValidUtf8(src.bytes.constData(), src.bytes.size());
-        } else if (scanned) {
-            src.utf8 = scanned->utf8;
-        }
-        QString error;
-        if (scanned) {
-            // The kept places: the original bytes are written with the new
-            // references in between, without joining them first.
-            RewriteResult rw;
-            QList<Splice> splices;
-            scannedSplices(src, *scanned, *scans, targets, rw, splices);
-            o.marks = rw.marks;
-            o.missing = std::move(rw.missing);
-            QList<QByteArrayView> pieces;
-            pieces.reserve(2 * splices.size() + 1);
-            qsizetype at = 0;
-            for (const Splice &sp : splices) {
-                pieces.append(QByteArrayView(src.bytes.constData() + at, sp.start - at));
-                pieces.append(sp.bytes);
-                at = sp.start + sp.length;
-            }
-            pieces.append(QByteArrayView(src.bytes.constData() + at, src.bytes.size() - at));
-            if (!FileCopy::write(j.target, pieces, src.mode, &error))
-                o.failures << (splices.isEmpty() ? cantOpen : error);
-            return o;
-        }
-        const RewriteResult rw = every ? rewriteEveryReference(src, QFileInfo(j.source).absolutePath(), map, stylesheet)
-                                       : rewriteReferences(src, QFileInfo(j.source).absolutePath(), map);
-        o.marks = rw.marks;
-        o.missing = rw.missing;
-        if (rw.changed) {
-            if (!FileCopy::write(j.target, rw.text, src.mode, &error))
-                o.failures << error;
-        } else if (!FileCopy::write(j.target, src.bytes, src.mode, &error)) {
-            o.failures << cantOpen;
-        }
-        return o;
-    };
+    const PublishData data{&map, scans, &targets, every};
 
     // Files go to the threads a few dozen at a time (fewer hand-overs);
     // the jobs stay as they are until the last is done.
@@ -614,12 +783,12 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
         while (next < all.size() && steps.pending() < ahead) {
             const qsizetype from = next;
             next = qMin(all.size(), next + batch);
-            steps.push([&all, from, to = next, &work] {
+            steps.push([&all, from, to = next, &data] {
                 QList<Step> out;
                 out.reserve(to - from);
                 for (qsizetype i = from; i < to; ++i)
                     if (!all[i].skip)
-                        out.append(Step{all[i].text, work(all[i])});
+                        out.append(Step{all[i].text, publishJob(all[i], data)});
                 return out;
             });
         }
@@ -639,58 +808,153 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
     }
     if (onProgress)
         onProgress(done, total, QString());
+    finishSite(jobs, missing, every, site, r.marks, appDir, warn);
+    return r;
+}
 
-    constexpr int shown = 20;
-    auto listed = [&](QString text, const QStringList &lines) {
-        for (qsizetype i = 0; i < lines.size() && i < shown; ++i)
-            text += QStringLiteral("\n") + lines[i];
-        if (lines.size() > shown)
-            text += QStringLiteral("\n... and %1 more.").arg(lines.size() - shown);
-        return text;
+SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, const QString &place, const QString &name,
+                                                const QString &appDir,
+                                                const std::function<void(const QString &)> &collectMessage)
+{
+    const QString document = QFileInfo(documentPath).absoluteFilePath();
+    const QString site = siteFolder(place, name);
+    const bool nameOk = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+                        name != QLatin1String("..");
+    // One pass needs a folder of its own (nothing in it can be a source)
+    // and no per-file progress (the number of files is known at the end).
+    const bool onePass = mode == ScanMode::EveryReference && !onProgress && !onBusy && nameOk &&
+                         PathHelpers::dirExists(place) && !QFileInfo::exists(site);
+    if (!onePass || !QDir().mkdir(site)) {
+        SiteLists lists;
+        collectSite(document, lists, collectMessage, {}, mode, threads);
+        return publish(lists, place, name, appDir);
+    }
+
+    Result r;
+    r.siteFolder = site;
+    SiteLists lists;
+    // Whether files exist and which they are: asked once, the site folder
+    // counting as absent (it did not exist when publishing started).
+    SiteLists::FileCheck check(true);
+    check.setAbsentUnder(site);
+    CollectHooks hooks;
+    hooks.keepText = true;
+    hooks.absentUnder = site;
+    hooks.check = &check;
+
+    SiteNames names;
+    QList<Job> jobs[SiteLists::KindCount]; // by list and index, as the lists grow
+    using Place = std::pair<int, qsizetype>;
+    QHash<QString, Place> waiting; // pages to publish once they are scanned, by path
+    QList<Place> late;             // published after collecting, with every name known
+    std::mutex outcomesMutex;
+    QList<std::pair<Place, Outcome>> outcomes;
+    auto store = [&outcomesMutex, &outcomes](Place at, Outcome o) {
+        std::lock_guard lock(outcomesMutex);
+        outcomes.append({at, std::move(o)});
     };
-    // One message for every renamed file, not one box each.
-    if (!renamed.isEmpty())
-        warn(listed(QStringLiteral("These files share their name with another file of the site and are published "
-                                   "under a name of their own; references to them use it:"),
-                    renamed));
-    // References that lead nowhere: one summary, once per missing file.
-    if (every) {
-        QStringList lines;
-        qint64 references = 0;
-        for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
-            if (it.value() == 0)
+    const PublishData copyOnly{nullptr, nullptr, nullptr, true};
+    auto isFile = [&check](const QString &path) { return check.isRegularFile(path); };
+    std::vector<std::optional<PublishedTarget>> published; // by target
+
+    // Each entry is named as it is appended (its name depends only on the
+    // entries before it); files that are not rewritten are copied at once.
+    hooks.appended = [&](SiteLists::Kind k, qsizetype i) {
+        Job j = makeJob(k, lists.list(k)[i], site);
+        if (!j.ignored) {
+            if (!j.bad)
+                j.identity = check.identity(j.source);
+            j.exists = !j.identity.isEmpty();
+            names.name(j, site);
+        }
+        jobs[k].append(j);
+        if (j.ignored || j.skip)
+            return;
+        const Place at{int(k), i};
+        if (rewrites(j, true) && j.exists) {
+            waiting.insert(j.source, at);
+            return;
+        }
+        hooks.run([j = std::move(j), at, &store, copyOnly] { store(at, publishJob(j, copyOnly)); });
+    };
+    // A page is written from the bytes its scan read once its references
+    // are sorted: every file it names has its name then.
+    hooks.sorted = [&](const SiteEntry &e, FileScan &scan, const QList<quint32> &ids) {
+        const auto w = waiting.constFind(e.path);
+        if (w == waiting.cend())
+            return;
+        const Place at = w.value();
+        waiting.erase(w);
+        const Job &j = jobs[at.first][at.second];
+        const bool stylesheet = j.kind != SiteLists::Documents;
+        if (!scan.read || !scan.kept || EveryReference::isStylesheet(j.source) != stylesheet) {
+            late.append(at);
+            return;
+        }
+        const SiteScans &scans = *lists.scans();
+        if (published.size() < size_t(scans.targets.size()))
+            published.resize(size_t(scans.targets.size()));
+        QList<PageTarget> targets;
+        targets.reserve(ids.size());
+        for (const quint32 id : ids) {
+            const ScannedTarget &t = scans.targets[id];
+            if (!published[id])
+                published[id] = publishedTarget(t, names.map, isFile);
+            targets.append(PageTarget{t.file, t.path, *published[id], t.local});
+        }
+        hooks.run([j, text = std::move(scan.text), places = std::move(scan.places), targets = std::move(targets), at,
+                   &store] { store(at, publishPage(j, text, places, targets)); });
+    };
+    collectSite(document, lists, collectMessage, {}, mode, threads, &hooks);
+
+    // What could not be written from its scan, now that every name is known.
+    for (const Place &at : std::as_const(waiting))
+        late.append(at);
+    const PublishData whole{&names.map, nullptr, nullptr, true};
+    for (const Place &at : std::as_const(late))
+        store(at, publishJob(jobs[at.first][at.second], whole));
+
+    // The names were given in the order the entries were found; publishing
+    // gives them list after list. They differ only where a renamed file
+    // takes a name that a file of another list has (a name without an
+    // ending of its list's kind). Then the site is made again the other way.
+    SiteNames replay;
+    QList<Job> all;
+    bool same = true;
+    for (int k = 0; k < SiteLists::KindCount; ++k) {
+        for (qsizetype i = 0; i < jobs[k].size(); ++i) {
+            const Job &j = jobs[k][i];
+            if (j.ignored)
                 continue;
-            references += it.value();
-            lines << it.key();
+            Job again = makeJob(SiteLists::Kind(k), lists.list(SiteLists::Kind(k))[i], site);
+            again.identity = j.identity;
+            again.exists = j.exists;
+            replay.name(again, site);
+            same = same && again.name == j.name && again.skip == j.skip;
+            all << j;
         }
-        if (!lines.isEmpty()) {
-            lines.sort();
-            const QString head = QStringLiteral("%1 %2 to %3 missing %4, left as written:")
-                                     .arg(references)
-                                     .arg(references == 1 ? QStringLiteral("reference") : QStringLiteral("references"))
-                                     .arg(lines.size())
-                                     .arg(lines.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"));
-            warn(listed(head, lines));
-        }
+    }
+    if (!same) {
+        QDir(site).removeRecursively(); // made by this call, holding only what it wrote
+        return publish(lists, place, name, appDir);
     }
 
-    // The applets' class files, from the class store.
-    QDir().mkdir(site + QStringLiteral("/classes"));
-    if (r.marks) {
-        const QDir store(appDir + QStringLiteral("/java"));
-        QHash<QString, QString> stored; // lower-case name -> name in the store
-        for (const QString &f : store.entryList(QDir::Files))
-            stored.insert(f.toLower(), f);
-        for (unsigned bit = 1; bit <= AppletMarks::BlinkLineClass; bit <<= 1) {
-            if (!(r.marks & bit))
-                continue;
-            const QString into = bit <= AppletMarks::BlinkLineFolder ? site + QStringLiteral("/classes/") : site + QLatin1Char('/');
-            for (const QString &f : AppletMarks::classFiles(bit)) {
-                const QString actual = stored.value(f);
-                if (!actual.isEmpty())
-                    FileCopy::copy(store.filePath(actual), into + actual);
-            }
+    std::sort(outcomes.begin(), outcomes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QHash<QString, int> missing;
+    for (const auto &[at, o] : std::as_const(outcomes)) {
+        r.marks |= o.marks;
+        for (auto it = o.missing.cbegin(); it != o.missing.cend(); ++it)
+            missing[it.key()] += it.value();
+        for (const QString &f : o.failures) {
+            ++r.failures;
+            if (onMessage)
+                onMessage(f, true);
         }
     }
+    finishSite(all, missing, true, site, r.marks, appDir, [&](const QString &text) {
+        ++r.warnings;
+        if (onMessage)
+            onMessage(text, false);
+    });
     return r;
 }

@@ -117,6 +117,19 @@ public:
 
     Result publish(const SiteLists &lists, const QString &place, const QString &name, const QString &appDir);
 
+    // Collects the site of a document (collectSite) and publishes it: the
+    // same site, messages and result as the two steps one after the other.
+    // collectMessage gets collecting's messages. Into a site folder that
+    // does not exist yet, in every-reference mode and without onProgress,
+    // both are done in one pass: each page is written as soon as its
+    // references are named, from the bytes read to scan it.
+    Result publishFrom(const QString &documentPath, const QString &place, const QString &name, const QString &appDir,
+                       const std::function<void(const QString &)> &collectMessage);
+
     // The site folder for a Place and a Name.
     static QString siteFolder(const QString &place, const QString &name);
+
+private:
+    // Whether Place and Name can hold a site (else says why into r).
+    bool checkPlace(const QString &place, const QString &name, Result &r) const;
 };
