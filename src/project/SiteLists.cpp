@@ -581,9 +581,12 @@ private:
     std::vector<quint32> m_used;
 };
 
-FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces, bool keepText = false)
+FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces, bool keepText = false,
+                 TextBuffers *buffers = nullptr)
 {
     FileScan out;
+    if (keepText && buffers)
+        out.text.bytes = buffers->take();
     // One buffer per thread for the bytes, file after file, unless they
     // are kept.
     static thread_local SourceText reused;
@@ -654,6 +657,26 @@ void sortValues(const FileScan &scan, SiteLists &lists, const QString &baseDir, 
 
 } // namespace
 
+QByteArray TextBuffers::take()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_free.empty())
+        return {};
+    QByteArray b = std::move(m_free.back());
+    m_free.pop_back();
+    return b;
+}
+
+void TextBuffers::give(QByteArray &&bytes)
+{
+    if (!bytes.isDetached() || bytes.capacity() == 0)
+        return; // mapped or shared: nothing to keep
+    bytes.resize(0); // keeps its room
+    std::lock_guard lock(m_mutex);
+    if (m_free.size() < 256)
+        m_free.push_back(std::move(bytes));
+}
+
 bool scanFile(const QString &path, SiteLists &lists, const std::function<void(const QString &)> &message, ScanMode mode,
               QSet<QString> *seen)
 {
@@ -706,13 +729,24 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
     };
     // Files go to the threads a few at a time (fewer hand-overs).
     OrderedJobs<QList<Next>> jobs(threads);
+    // The hooks' jobs go to the threads together, once per batch sorted.
+    std::vector<std::function<void()>> side;
+    auto handSide = [&] {
+        if (side.empty())
+            return;
+        jobs.pushSide([run = std::move(side)] {
+            for (const auto &job : run)
+                job();
+        });
+        side.clear();
+    };
     if (hooks)
-        hooks->run = [&jobs](std::function<void()> job) { jobs.pushSide(std::move(job)); };
+        hooks->run = [&side](std::function<void()> job) { side.push_back(std::move(job)); };
     constexpr qsizetype batch = 16;
     constexpr qsizetype ahead = 8; // batches queued ahead of the sorting
     // Side jobs waiting before the sorting runs some itself (each holds
     // what the hooks gave it, a page's bytes for instance).
-    constexpr qsizetype sideBacklog = 2 * batch;
+    constexpr qsizetype sideBacklog = 2;
     QList<Next> ready;             // taken, not sorted yet
     qsizetype readyAt = 0;
     QSet<QString> scanned;
@@ -730,10 +764,11 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
                 scanned.insert(e.path);
             work.append(Next{std::move(e), scan, {}});
         }
-        jobs.push([work = std::move(work), mode, sheets, keepText, &absent]() mutable {
+        TextBuffers *buffers = hooks ? hooks->buffers : nullptr;
+        jobs.push([work = std::move(work), mode, sheets, keepText, buffers, &absent]() mutable {
             for (Next &n : work)
                 if (n.scan && !absent.isAbsent(n.entry.path))
-                    n.result = scanOne(n.entry.path, mode, sheets, keepText);
+                    n.result = scanOne(n.entry.path, mode, sheets, keepText, buffers);
             return std::move(work);
         });
     };
@@ -746,6 +781,7 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
             doc += n;
         }
         if (readyAt == ready.size()) {
+            handSide();
             if (jobs.pending() == 0) {
                 while (sheets && other < lists.size(SiteLists::Others) &&
                        !EveryReference::isStylesheet(lists.list(SiteLists::Others)[other].path))
@@ -826,6 +862,7 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
             scans->files.insert(n.entry.path, std::move(file));
     }
     if (hooks) {
+        handSide();
         jobs.finishSide();
         hooks->run = nullptr;
     }

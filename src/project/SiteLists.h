@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class QFile;
 
@@ -229,10 +231,23 @@ struct FileScan {
     SourceText text;  // the bytes read, when asked to keep them
 };
 
+// Byte buffers that go from the reading of pages to their writing and back,
+// so that a page read costs no allocation of its own.
+class TextBuffers {
+public:
+    QByteArray take(); // empty, its room kept
+    void give(QByteArray &&bytes);
+
+private:
+    std::mutex m_mutex;
+    std::vector<QByteArray> m_free;
+};
+
 // What collecting tells whoever publishes while it collects. All of it is
 // called on the collecting thread, in the order of the lists.
 struct CollectHooks {
     bool keepText = false; // scans keep the bytes read in FileScan::text
+    TextBuffers *buffers = nullptr; // where they read them into, when given
     // Files in this folder or below it count as absent (see FileCheck).
     QString absentUnder;
     // The check that answers whether files exist (null: collecting's own).
@@ -243,7 +258,8 @@ struct CollectHooks {
     // scan.values[i] in lists.scans()->targets (every-reference mode).
     std::function<void(const SiteEntry &entry, FileScan &scan, const QList<quint32> &targets)> sorted;
     // Set by collectSite: runs a job on any of its threads, in no particular
-    // order; every job has run when collectSite returns.
+    // order, once the file being sorted is done; every job has run when
+    // collectSite returns.
     std::function<void(std::function<void()>)> run;
 };
 

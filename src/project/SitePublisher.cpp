@@ -550,18 +550,22 @@ Outcome publishJob(const Job &j, const PublishData &d)
     return o;
 }
 
-// What one target of a page read in one pass becomes in the site.
+// What one target of a page read in one pass becomes in the site. The
+// views point into the targets of the scans and into the names published,
+// which stay as they are while the page is written.
 struct PageTarget {
-    QString file;
-    QString path;
-    PublishedTarget published;
+    QStringView file;
+    QStringView path;
+    QStringView name;  // empty when not published
+    QByteArrayView utf8; // the name as a reference in UTF-8
+    bool missing = false;
     bool local = false;
 };
 
 // A page read while collecting, rewritten from the places its scan found
 // (each place's target indexes targets) and written.
 Outcome publishPage(const Job &j, const SourceText &src, const QList<ScannedReference> &places,
-                    const QList<PageTarget> &targets)
+                    const std::vector<PageTarget> &targets)
 {
     Outcome o;
     RewriteResult rw;
@@ -570,9 +574,20 @@ Outcome publishPage(const Job &j, const SourceText &src, const QList<ScannedRefe
         const PageTarget &t = targets[ref.target];
         if (!t.local)
             continue;
-        const PublishedTarget &p = t.published;
-        rewriteOne(src, ref.start, ref.length, ref.role, t.file, t.path, p.name, src.utf8 ? &p.utf8 : nullptr,
-                   [&] { return p.missing; }, rw, splices);
+        if (ref.role == EveryReference::Role::Plain && src.utf8) {
+            // The common case of the rule below, without copying a name.
+            if (t.name.isEmpty()) {
+                if (!t.path.isEmpty() && t.missing)
+                    ++rw.missing[t.path.toString()];
+                continue;
+            }
+            if (QByteArrayView(src.bytes.constData() + ref.start, ref.length) != t.utf8)
+                splices.append({ref.start, ref.length, QByteArray::fromRawData(t.utf8.data(), t.utf8.size())});
+            continue;
+        }
+        const QByteArray utf8 = t.utf8.toByteArray();
+        rewriteOne(src, ref.start, ref.length, ref.role, t.file.toString(), t.path.toString(), t.name.toString(),
+                   src.utf8 ? &utf8 : nullptr, [&] { return t.missing; }, rw, splices);
     }
     o.marks = rw.marks;
     o.missing = std::move(rw.missing);
@@ -837,8 +852,10 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
     // counting as absent (it did not exist when publishing started).
     SiteLists::FileCheck check(true);
     check.setAbsentUnder(site);
+    TextBuffers buffers;
     CollectHooks hooks;
     hooks.keepText = true;
+    hooks.buffers = &buffers;
     hooks.absentUnder = site;
     hooks.check = &check;
 
@@ -893,17 +910,21 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
         }
         const SiteScans &scans = *lists.scans();
         if (published.size() < size_t(scans.targets.size()))
-            published.resize(size_t(scans.targets.size()));
-        QList<PageTarget> targets;
-        targets.reserve(ids.size());
+            published.resize(size_t(scans.targets.size()) * 2);
+        std::vector<PageTarget> targets;
+        targets.reserve(size_t(ids.size()));
         for (const quint32 id : ids) {
             const ScannedTarget &t = scans.targets[id];
             if (!published[id])
                 published[id] = publishedTarget(t, names.map, isFile);
-            targets.append(PageTarget{t.file, t.path, *published[id], t.local});
+            const PublishedTarget &p = *published[id];
+            targets.push_back(PageTarget{t.file, t.path, p.name, p.utf8, p.missing, t.local});
         }
         hooks.run([j, text = std::move(scan.text), places = std::move(scan.places), targets = std::move(targets), at,
-                   &store] { store(at, publishPage(j, text, places, targets)); });
+                   &store, &buffers]() mutable {
+            store(at, publishPage(j, text, places, targets));
+            buffers.give(std::move(text.bytes));
+        });
     };
     collectSite(document, lists, collectMessage, {}, mode, threads, &hooks);
 
