@@ -611,17 +611,21 @@ FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces, bool keepT
     // keeps the index of its value in target.
     static thread_local SeenParts seen;
     seen.clear();
-    // About one reference in every 300 bytes of a page.
-    out.values.reserve(qMin<qsizetype>(4096, src.bytes.size() / 600 + 8));
+    // About one reference in every 300 bytes of a page. The parts stay as
+    // written: the sorting decodes the ones it has not met before.
+    out.parts.reserve(qMin<qsizetype>(4096, src.bytes.size() / 600 + 8));
+    out.partBytes.reserve(qMin<qsizetype>(1 << 16, src.bytes.size() / 16 + 64));
     if (keepPlaces)
         out.places.reserve(qMin<qsizetype>(16384, src.bytes.size() / 300 + 8));
     const auto take = [&](const EveryReference::Value &v) {
         const char *p = src.bytes.constData() + v.start;
         const qsizetype raw = EveryReference::filePartLength(p, v.length, v.characterReferences);
         bool added = false;
-        const quint32 index = seen.find(p, raw, v.characterReferences, quint32(out.values.size()), &added);
-        if (added)
-            out.values.append(EveryReference::filePart(src, v).file);
+        const quint32 index = seen.find(p, raw, v.characterReferences, quint32(out.parts.size()), &added);
+        if (added) {
+            out.parts.append({out.partBytes.size(), raw, v.characterReferences});
+            out.partBytes.append(p, raw);
+        }
         if (keepPlaces) {
             if (ScannedReference::fits(v.start, raw)) {
                 ScannedReference r;
@@ -644,7 +648,11 @@ FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces, bool keepT
 
 void sortValues(const FileScan &scan, SiteLists &lists, const QString &baseDir, ScanMode mode, QSet<QString> &done)
 {
-    for (const QString &value : scan.values) {
+    QStringList decoded;
+    if (mode == ScanMode::EveryReference)
+        for (qsizetype i = 0; i < scan.parts.size(); ++i)
+            decoded << scan.value(i);
+    for (const QString &value : mode == ScanMode::EveryReference ? decoded : scan.values) {
         if (done.contains(value))
             continue;
         done.insert(value);
@@ -656,6 +664,18 @@ void sortValues(const FileScan &scan, SiteLists &lists, const QString &baseDir, 
 }
 
 } // namespace
+
+QString FileScan::value(qsizetype part) const
+{
+    const Part &p = parts[part];
+    SourceText text;
+    text.bytes = QByteArray::fromRawData(partBytes.constData() + p.at, p.length);
+    text.utf8 = utf8;
+    EveryReference::Value v;
+    v.length = p.length;
+    v.characterReferences = p.characterReferences;
+    return EveryReference::filePart(text, v).file;
+}
 
 QByteArray TextBuffers::take()
 {
@@ -701,7 +721,14 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
     // Per folder: the values sorted so far (sorting one again changes
     // nothing); in EveryReference mode with the target each resolves to.
     QHash<QString, QSet<QString>> seen;
-    QHash<QString, QHash<QString, quint32>> targets;
+    // Per folder, the targets by file part as written (with how it is read)
+    // and by file part decoded: two spellings of a part share its target.
+    struct FolderTargets {
+        QHash<QByteArray, quint32> byPart;
+        QHash<QString, quint32> byValue;
+    };
+    QHash<QString, FolderTargets> targets;
+    QByteArray key; // a part as written, after a byte that tells how it is read
     SiteLists::FileCheck ownCheck;
     SiteLists::FileCheck &fileCheck = hooks && hooks->check ? *hooks->check : ownCheck;
     const bool keepText = hooks && hooks->keepText;
@@ -746,7 +773,7 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
     constexpr qsizetype ahead = 8; // batches queued ahead of the sorting
     // Side jobs waiting before the sorting runs some itself (each holds
     // what the hooks gave it, a page's bytes for instance).
-    constexpr qsizetype sideBacklog = 2;
+    constexpr qsizetype sideBacklog = 4;
     QList<Next> ready;             // taken, not sorted yet
     qsizetype readyAt = 0;
     QSet<QString> scanned;
@@ -820,11 +847,22 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
                 hooks->sorted(n.entry, n.result, {});
             continue;
         }
-        QHash<QString, quint32> &known = targets[baseDir];
-        // The file's distinct values -> targets, sorting the new ones.
-        QList<quint32> ids(n.result.values.size());
-        for (qsizetype i = 0; i < n.result.values.size(); ++i) {
-            const QString &value = n.result.values[i];
+        FolderTargets &folder = targets[baseDir];
+        // The file's distinct parts -> targets, sorting the new ones.
+        const FileScan &scan = n.result;
+        QList<quint32> ids(scan.parts.size());
+        for (qsizetype i = 0; i < scan.parts.size(); ++i) {
+            const FileScan::Part &part = scan.parts[i];
+            key.resize(0);
+            key.append(char('0' + (part.characterReferences ? 1 : 0) + (scan.utf8 ? 2 : 0)));
+            key.append(scan.partBytes.constData() + part.at, part.length);
+            const auto byPart = folder.byPart.constFind(key);
+            if (byPart != folder.byPart.cend()) {
+                ids[i] = byPart.value();
+                continue;
+            }
+            const QString value = scan.value(i);
+            QHash<QString, quint32> &known = folder.byValue;
             auto it = known.constFind(value);
             if (it == known.cend()) {
                 ScannedTarget t;
@@ -838,6 +876,7 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
                 scans->targets.append(std::move(t));
             }
             ids[i] = it.value();
+            folder.byPart.insert(key, it.value());
         }
         tellAppended();
         if (hooks && hooks->sorted) {

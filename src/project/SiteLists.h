@@ -222,10 +222,19 @@ struct FileScan {
     quint64 stamp = 0;
     quint64 device = 0;
     quint64 inode = 0;
-    // FirstQuoted: every value as written. EveryReference: every file
-    // part, decoded, and where it stands (start, length and role of
-    // values[i]; target i).
+    // FirstQuoted: every value as written.
     QStringList values;
+    // EveryReference: every distinct file part as written (in parts, one
+    // after the other) and where each reference stands (start, length,
+    // role and the index of its part as target). value() decodes a part.
+    struct Part {
+        qsizetype at = 0;
+        qsizetype length = 0;
+        bool characterReferences = true;
+    };
+    QByteArray partBytes;
+    QList<Part> parts;
+    QString value(qsizetype part) const;
     QList<ScannedReference> places;
     bool kept = true; // every place fits a ScannedReference
     SourceText text;  // the bytes read, when asked to keep them
