@@ -138,7 +138,8 @@ bool writePieces(int fd, const QList<QByteArrayView> &pieces)
 
 } // namespace
 
-bool copy(const QString &source, const QString &target, QString *error, const std::function<void(qint64)> &progress)
+bool copy(const QString &source, const QString &target, QString *error, const std::function<void(qint64)> &progress,
+          Opened *opened)
 {
     Fd in;
     in.fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
@@ -147,6 +148,10 @@ bool copy(const QString &source, const QString &target, QString *error, const st
         if (error)
             *error = sysError();
         return false;
+    }
+    if (opened) {
+        opened->device = quint64(st.st_dev);
+        opened->inode = quint64(st.st_ino);
     }
     if (!S_ISREG(st.st_mode)) {
         if (error)
@@ -224,7 +229,8 @@ bool write(const QString &target, const QList<QByteArrayView> &pieces, uint mode
 
 #else
 
-bool copy(const QString &source, const QString &target, QString *error, const std::function<void(qint64)> &)
+bool copy(const QString &source, const QString &target, QString *error, const std::function<void(qint64)> &,
+          Opened *)
 {
     if (!QFileInfo(source).isFile()) {
         if (error)

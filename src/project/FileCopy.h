@@ -12,10 +12,16 @@
 // source's permission bits.
 namespace FileCopy {
 
+// The device and inode of the file a copy read (0 where unknown).
+struct Opened {
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
 // Copies the bytes of source to target, replacing target. progress(bytes)
 // is called now and then while large files are copied.
 bool copy(const QString &source, const QString &target, QString *error = nullptr,
-          const std::function<void(qint64)> &progress = {});
+          const std::function<void(qint64)> &progress = {}, Opened *opened = nullptr);
 
 // Writes bytes to target, replacing it, with the given permission bits
 // (those of the file it was made from).

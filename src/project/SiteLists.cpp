@@ -309,27 +309,72 @@ bool isRegularFile(const QString &path)
 }
 } // namespace
 
+SiteLists::FileCheck::Folder *SiteLists::FileCheck::folderOf(const QString &path, QString *name)
+{
+#ifdef Q_OS_UNIX
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    if (cut < 0)
+        return nullptr;
+    const QString folder = path.left(qMax<qsizetype>(cut, 1));
+    *name = path.mid(cut + 1);
+    Folder &f = m_folders[folder];
+    // A few files of a folder are asked for one by one; from the ninth on
+    // the folder is read once.
+    constexpr int kListAfter = 8;
+    if (!f.listed && ++f.asked > kListAfter) {
+        f.listed = true;
+        DIR *d = ::opendir(QFile::encodeName(folder).constData());
+        struct stat st {};
+        if (d && ::fstat(::dirfd(d), &st) == 0) {
+            f.device = quint64(st.st_dev);
+            while (const dirent *e = ::readdir(d)) {
+                const QString n = QFile::decodeName(e->d_name);
+                if (e->d_type == DT_REG)
+                    f.files.insert(n, quint64(e->d_ino));
+                else if (e->d_type != DT_DIR)
+                    f.others.insert(n); // links, unknown kinds
+            }
+        } else {
+            f.listed = false;
+            f.asked = INT_MIN; // unreadable: ask for each file
+        }
+        if (d)
+            ::closedir(d);
+    }
+    return &f;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(name);
+    return nullptr;
+#endif
+}
+
 QString SiteLists::FileCheck::identity(const QString &path)
 {
     if (isAbsent(path))
         return {};
-    if (m_identities) {
-        auto it = m_known.constFind(path);
-        if (it != m_known.cend())
-            return it.value();
-    }
+    auto it = m_known.constFind(path);
+    if (it != m_known.cend())
+        return it.value();
     QString id;
+    QString name;
+    const Folder *f = folderOf(path, &name);
+    if (f && f->listed && !f->others.contains(name)) {
+        const auto file = f->files.constFind(name);
+        if (file != f->files.cend())
+            id = QString::number(f->device) + QLatin1Char(':') + QString::number(file.value());
+    } else {
 #ifdef Q_OS_UNIX
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-        id = QString::number(quint64(st.st_dev)) + QLatin1Char(':') + QString::number(quint64(st.st_ino));
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            id = QString::number(quint64(st.st_dev)) + QLatin1Char(':') + QString::number(quint64(st.st_ino));
 #else
-    const QFileInfo fi(path);
-    if (fi.isFile())
-        id = fi.canonicalFilePath();
+        const QFileInfo fi(path);
+        if (fi.isFile())
+            id = fi.canonicalFilePath();
 #endif
-    if (m_identities)
-        m_known.insert(path, id);
+    }
+    m_known.insert(path, id);
     return id;
 }
 
@@ -339,38 +384,11 @@ bool SiteLists::FileCheck::isRegularFile(const QString &path)
         return false;
     if (m_identities)
         return !identity(path).isEmpty();
-#ifdef Q_OS_UNIX
-    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    if (cut < 0)
+    QString name;
+    const Folder *f = folderOf(path, &name);
+    if (!f || !f->listed || f->others.contains(name))
         return ::isRegularFile(path);
-    const QString folder = path.left(qMax<qsizetype>(cut, 1));
-    const QString name = path.mid(cut + 1);
-    Folder &f = m_folders[folder];
-    // A few files of a folder are asked for one by one; from the ninth on
-    // the folder is read once.
-    constexpr int kListAfter = 8;
-    if (!f.listed && ++f.asked > kListAfter) {
-        f.listed = true;
-        if (DIR *d = ::opendir(QFile::encodeName(folder).constData())) {
-            while (const dirent *e = ::readdir(d)) {
-                const QString n = QFile::decodeName(e->d_name);
-                if (e->d_type == DT_REG)
-                    f.files.insert(n);
-                else if (e->d_type != DT_DIR)
-                    f.others.insert(n); // links, unknown kinds
-            }
-            ::closedir(d);
-        } else {
-            f.listed = false;
-            f.asked = INT_MIN; // unreadable: ask for each file
-        }
-    }
-    if (!f.listed || f.others.contains(name))
-        return ::isRegularFile(path);
-    return f.files.contains(name);
-#else
-    return ::isRegularFile(path);
-#endif
+    return f->files.contains(name);
 }
 
 int SiteLists::sortFile(const QString &file, const QString &baseDir, bool samePath, const QString *resolved,
@@ -380,6 +398,9 @@ int SiteLists::sortFile(const QString &file, const QString &baseDir, bool samePa
         return -1;
     const Kind k = kindOf(file);
     const QString path = resolved ? *resolved : SiteReference::resolve(file, baseDir);
+    // Whether listed under its name or not, the same path is not listed again.
+    if (samePath && !path.isEmpty() && m_paths[k].contains(path))
+        return -1;
     if (isListed(k, file)) {
         // Listed under its name; a different file of that name that exists
         // is added all the same.

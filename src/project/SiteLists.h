@@ -137,10 +137,13 @@ public:
     int sort(const QString &value, const QString &baseDir);
     // Whether paths name regular files, for one collecting: a folder asked
     // about often is read once instead of asking for each of its files.
-    // With identities kept, every path is asked for on its own and the
-    // file's device and inode kept with the answer.
     class FileCheck {
     public:
+        // With identities kept, the answers are kept with each file's
+        // device and inode: from the folder's listing where it was read,
+        // else from the system. (A listing's inode can differ from the one
+        // the file shows when opened on some file systems: whoever relies on
+        // them checks them against the files it opens.)
         explicit FileCheck(bool keepIdentities = false) : m_identities(keepIdentities) {}
         // Paths in this folder or below it count as absent (the site being
         // written, which did not exist when publishing started).
@@ -157,12 +160,15 @@ public:
         struct Folder {
             int asked = 0;
             bool listed = false;
-            QSet<QString> files;  // regular files, when listed
-            QSet<QString> others; // names of another or an unknown kind: asked for one by one
+            quint64 device = 0;
+            QHash<QString, quint64> files; // regular files and their inodes, when listed
+            QSet<QString> others;          // names of another or an unknown kind: asked for one by one
         };
+        // The folder of path (counting the question), and the file's name in it.
+        Folder *folderOf(const QString &path, QString *name);
         QHash<QString, Folder> m_folders;
         bool m_identities = false;
-        QHash<QString, QString> m_known; // path -> identity, when identities are kept
+        QHash<QString, QString> m_known; // path -> identity
         QString m_absentUnder;
     };
     // The same for a file part (no suffix, already decoded). samePath: an

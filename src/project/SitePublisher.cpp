@@ -445,7 +445,15 @@ struct Outcome {
     QStringList failures;
     unsigned marks = 0;
     QHash<QString, int> missing;
+    QString opened; // identity of the source as opened, where it was
 };
+
+QString identityText(quint64 device, quint64 inode)
+{
+    if (inode == 0)
+        return {};
+    return QString::number(device) + QLatin1Char(':') + QString::number(inode);
+}
 
 // Writes the source's bytes with the splices in between, without joining
 // them first.
@@ -491,7 +499,10 @@ Outcome publishJob(const Job &j, const PublishData &d)
         return o; // reported with the references that lead to it
     if (!rewrites(j, every)) {
         QString error;
-        if (j.exists && FileCopy::copy(j.source, j.target, &error))
+        FileCopy::Opened opened;
+        const bool copied = j.exists && FileCopy::copy(j.source, j.target, &error, {}, &opened);
+        o.opened = identityText(opened.device, opened.inode);
+        if (copied)
             ;
         else if (j.kind == SiteLists::Images)
             o.failures << QStringLiteral("Cannot find picture, ") + j.text + QStringLiteral(", which you reference.");
@@ -517,6 +528,7 @@ Outcome publishJob(const Job &j, const PublishData &d)
         o.failures << cantOpen;
         return o;
     }
+    o.opened = identityText(src.device, src.inode);
     if (scanned && (src.bytes.size() != scanned->size || contentStamp(src.bytes) != scanned->stamp)) {
         scanned = nullptr; // changed since it was collected: scan it again
         src.utf8 = TextCodec::isValidUtf8(src.bytes.constData(), src.bytes.size());
@@ -922,7 +934,9 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
         }
         hooks.run([j, text = std::move(scan.text), places = std::move(scan.places), targets = std::move(targets), at,
                    &store, &buffers]() mutable {
-            store(at, publishPage(j, text, places, targets));
+            Outcome o = publishPage(j, text, places, targets);
+            o.opened = identityText(text.device, text.inode);
+            store(at, std::move(o));
             buffers.give(std::move(text.bytes));
         });
     };
@@ -938,10 +952,36 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
     // The names were given in the order the entries were found; publishing
     // gives them list after list. They differ only where a renamed file
     // takes a name that a file of another list has (a name without an
-    // ending of its list's kind). Then the site is made again the other way.
+    // ending of its list's kind). The files were told apart by the
+    // identities the folder listings gave; they must tell the same files
+    // apart as the files opened. Where either differs, the site is made
+    // again the other way.
+    std::sort(outcomes.begin(), outcomes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QHash<QString, QString> listedAs, openedAs; // one identity -> the other
+    qsizetype next = 0;
+    bool same = true;
+    for (int k = 0; k < SiteLists::KindCount; ++k) {
+        for (qsizetype i = 0; i < jobs[k].size(); ++i) {
+            const Job &j = jobs[k][i];
+            QString opened;
+            for (; next < outcomes.size() && outcomes[next].first < Place{k, i}; ++next) {
+            }
+            if (next < outcomes.size() && outcomes[next].first == Place{k, i})
+                opened = outcomes[next].second.opened;
+            if (j.ignored || !j.exists)
+                continue;
+            if (opened.isEmpty()) // not opened: listed again, or failed to open
+                opened = fileIdentity(j.source);
+            const auto a = listedAs.constFind(j.identity);
+            const auto b = openedAs.constFind(opened);
+            same = same && !opened.isEmpty() && (a == listedAs.cend() || a.value() == opened) &&
+                   (b == openedAs.cend() || b.value() == j.identity);
+            listedAs.insert(j.identity, opened);
+            openedAs.insert(opened, j.identity);
+        }
+    }
     SiteNames replay;
     QList<Job> all;
-    bool same = true;
     for (int k = 0; k < SiteLists::KindCount; ++k) {
         for (qsizetype i = 0; i < jobs[k].size(); ++i) {
             const Job &j = jobs[k][i];
@@ -960,7 +1000,6 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
         return publish(lists, place, name, appDir);
     }
 
-    std::sort(outcomes.begin(), outcomes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QHash<QString, int> missing;
     for (const auto &[at, o] : std::as_const(outcomes)) {
         r.marks |= o.marks;
