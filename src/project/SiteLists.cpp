@@ -471,10 +471,15 @@ bool readSource(const QString &path, SourceText *out, QString *error, bool detec
         // Read into the bytes out already holds when they are large enough
         // and not shared (a caller reading file after file reuses them).
         QByteArray &bytes = out->bytes;
-        if (bytes.isDetached() && bytes.capacity() >= st.st_size)
+        if (bytes.isDetached() && bytes.capacity() >= st.st_size) {
             bytes.resize(qsizetype(st.st_size));
-        else
-            bytes = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
+        } else {
+            // With room to spare, so that a buffer reused for the next
+            // files seldom has to grow again.
+            bytes = QByteArray();
+            bytes.reserve(qMax<qsizetype>(qsizetype(st.st_size) + qsizetype(st.st_size) / 2, 16 << 10));
+            bytes.resize(qsizetype(st.st_size));
+        }
         qsizetype got = 0;
         while (got < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
@@ -634,7 +639,7 @@ FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces, bool keepT
     seen.clear();
     // About one reference in every 300 bytes of a page. The parts stay as
     // written: the sorting decodes the ones it has not met before.
-    out.parts.reserve(qMin<qsizetype>(4096, src.bytes.size() / 600 + 8));
+    out.parts.reserve(qMin<qsizetype>(4096, src.bytes.size() / 300 + 16));
     out.partBytes.reserve(qMin<qsizetype>(1 << 16, src.bytes.size() / 16 + 64));
     if (keepPlaces)
         out.places.reserve(qMin<qsizetype>(16384, src.bytes.size() / 300 + 8));

@@ -871,7 +871,7 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
     hooks.absentUnder = site;
     hooks.check = &check;
 
-    SiteNames names;
+    SiteNames names(1024);
     QList<Job> jobs[SiteLists::KindCount]; // by list and index, as the lists grow
     using Place = std::pair<int, qsizetype>;
     QHash<QString, Place> waiting; // pages to publish once they are scanned, by path
