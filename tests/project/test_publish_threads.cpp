@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -304,6 +305,219 @@ TEST(OrderedJobs, TakerRunsLaterJobsWhileAWorkerHoldsTheOldest)
     });
     EXPECT_TRUE(jobs.take());
     EXPECT_TRUE(jobs.take());
+}
+
+// Side jobs all run, on the workers or, with no worker, when the taker is
+// asked to; finishSide returns once the last has run.
+TEST(OrderedJobs, RunsEverySideJob)
+{
+    for (int threads : {1, 2, 4}) {
+        SCOPED_TRACE(threads);
+        std::atomic<int> ran{0};
+        OrderedJobs<int> jobs(threads);
+        for (int i = 0; i < 50; ++i) {
+            jobs.pushSide([&ran] { ++ran; });
+            jobs.push([i] { return i; });
+        }
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(jobs.take(), i);
+        jobs.runSideAbove(10);
+        EXPECT_GE(ran.load(), threads == 1 ? 40 : 0);
+        jobs.finishSide();
+        EXPECT_EQ(ran.load(), 50);
+    }
+}
+
+// What publishing showed: its messages in order, its result and the site.
+struct Published {
+    QStringList said;
+    SitePublisher::Result result;
+    QMap<QString, QByteArray> site;
+};
+
+Published twoSteps(const QString &index, const QString &place, const QString &name, int threads, const QString &appDir)
+{
+    Published run;
+    SiteLists lists;
+    collectSite(index, lists, [&](const QString &m) { run.said << "collect: " + m; }, {}, ScanMode::EveryReference,
+                threads);
+    SitePublisher p;
+    p.mode = ScanMode::EveryReference;
+    p.threads = threads;
+    p.onMessage = [&](const QString &m, bool failure) { run.said << (failure ? "failure: " : "warning: ") + m; };
+    run.result = p.publish(lists, place, name, appDir);
+    run.site = filesUnder(SitePublisher::siteFolder(place, name));
+    return run;
+}
+
+Published onePass(const QString &index, const QString &place, const QString &name, int threads, const QString &appDir)
+{
+    Published run;
+    SitePublisher p;
+    p.mode = ScanMode::EveryReference;
+    p.threads = threads;
+    p.onMessage = [&](const QString &m, bool failure) { run.said << (failure ? "failure: " : "warning: ") + m; };
+    run.result = p.publishFrom(index, place, name, appDir, [&](const QString &m) { run.said << "collect: " + m; });
+    run.site = filesUnder(SitePublisher::siteFolder(place, name));
+    return run;
+}
+
+// The same, told apart only by the site folder's name.
+void expectSamePublished(const Published &a, const Published &b)
+{
+    const QString siteA = a.result.siteFolder, siteB = b.result.siteFolder;
+    QStringList saidB = b.said;
+    for (QString &m : saidB)
+        m.replace(siteB, siteA);
+    EXPECT_EQ(a.said, saidB);
+    EXPECT_EQ(a.result.failures, b.result.failures);
+    EXPECT_EQ(a.result.warnings, b.result.warnings);
+    EXPECT_EQ(a.result.marks, b.result.marks);
+    EXPECT_EQ(a.result.stopped, b.result.stopped);
+    EXPECT_EQ(a.site.keys(), b.site.keys());
+    for (auto it = a.site.cbegin(); it != a.site.cend(); ++it)
+        EXPECT_EQ(it.value(), b.site.value(it.key())) << it.key().toStdString();
+}
+
+// Sites whose publishing in one pass has something to get right. Each
+// writes its files under root and returns the document to publish.
+struct OnePassCase {
+    const char *name;
+    std::function<QString(const QString &root)> make;
+};
+
+const OnePassCase kOnePassCases[] = {
+    {"OrderedSections", [](const QString &root) { return makeSite(root); }},
+    // A renamed document without an ending takes the name of an other file
+    // found by an earlier page: the names differ from list to list, so the
+    // site is made again the other way.
+    {"NamesFromTwoLists",
+     [](const QString &root) {
+         put(root + "/other/xhtm-2", "an other file");
+         put(root + "/a/XHTM", "<a href=\"../b/xhtm\">b</a>");
+         put(root + "/b/xhtm", "<a href=\"../a/XHTM\">a</a>");
+         put(root + "/index.html", "<a href=\"other/xhtm-2\">o</a> <a href=\"a/XHTM\">a</a>\n");
+         return root + "/index.html";
+     }},
+    // References into the site being written lead nowhere, as they did
+    // before it was made: nothing is read from it.
+    {"IntoTheSite",
+     [](const QString &root) {
+         // A chain of pages: the last is found long after the first was
+         // written into the site.
+         put(root + "/index.html", "<a href=\"../site/index.html\">s</a> <img src=\"../site/a.gif\"> "
+                                   "<a href=\"p0.html\">p</a>\n");
+         for (int i = 0; i < 40; ++i)
+             put(root + QString("/p%1.html").arg(i), i < 39 ? "<a href=\"p" + QByteArray::number(i + 1) + ".html\">next</a>\n"
+                                                           : QByteArray("<a href=\"../site/index.html\">s</a> "
+                                                                        "<a href=\"../site/p0.html\">s</a>\n"));
+         return root + "/index.html";
+     }},
+    // The same file reached through a hard link and a symbolic link is
+    // published once, and a link that leads nowhere is a missing file. The
+    // folders hold enough files to be read as a whole.
+    {"LinkedFiles",
+     [](const QString &root) {
+         put(root + "/a/page.html", "<a href=\"../b/same.html\">same</a> <img src=\"pic.gif\">\n");
+         put(root + "/a/pic.gif", "GIF");
+         QDir().mkpath(root + "/b");
+         QDir().mkpath(root + "/c");
+         EXPECT_EQ(::link(QFile::encodeName(root + "/a/page.html"), QFile::encodeName(root + "/b/same.html")), 0);
+         EXPECT_TRUE(QFile::link(root + "/a/pic.gif", root + "/c/pic.gif"));
+         EXPECT_TRUE(QFile::link(root + "/nowhere.html", root + "/c/dangling.html"));
+         QByteArray index = "<a href=\"a/page.html\">a</a> <a href=\"b/same.html\">b</a> "
+                            "<img src=\"c/pic.gif\"> <a href=\"c/dangling.html\">d</a>\n";
+         for (int i = 0; i < 12; ++i) {
+             const QString n = QString("f%1.html").arg(i);
+             put(root + "/a/" + n, "page " + QByteArray::number(i));
+             EXPECT_EQ(::link(QFile::encodeName(root + "/a/" + n), QFile::encodeName(root + "/b/h" + n)), 0);
+             index += "<a href=\"a/" + n.toUtf8() + "\">" + n.toUtf8() + "</a> <a href=\"b/h" + n.toUtf8() + "\">h</a>\n";
+         }
+         put(root + "/index.html", index);
+         return root + "/index.html";
+     }},
+    // An applet's classes come from the class store; a stylesheet's
+    // references are followed and rewritten.
+    {"AppletAndStylesheet",
+     [](const QString &root) {
+         put(root + "/index.html", "<a href=\"p/x.html\">x</a>\n");
+         put(root + "/p/x.html", "<link rel=stylesheet href=\"../css/s.css\"><applet code=\"Animator.class\" "
+                                 "codebase=\"anim\"></applet> <a href=\"gone.html\">gone</a>\n");
+         put(root + "/css/s.css", "@import 'more.css'; body { background: url(../img/bg.gif) }");
+         put(root + "/css/more.css", "p { background: url(\"../img/p.gif\") }");
+         put(root + "/img/bg.gif", "GIF bg");
+         put(root + "/img/p.gif", "GIF p");
+         return root + "/index.html";
+     }},
+};
+
+class OnePass : public ::testing::TestWithParam<OnePassCase> {
+protected:
+    TestEnv env;
+};
+
+// Publishing in one pass gives what collecting and then publishing give:
+// the same messages in the same order, the same result, the same bytes.
+// Into a folder that exists it takes the two steps.
+TEST_P(OnePass, GivesWhatCollectingThenPublishingGives)
+{
+    const QString index = GetParam().make(env.workPath("src"));
+    put(env.home.path() + "/java/Animator.class", "class");
+    const Published two = twoSteps(index, env.work.path(), "two", 2, env.home.path());
+    ASSERT_FALSE(two.site.isEmpty());
+    for (int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        const QString name = QString("one%1").arg(threads);
+        expectSamePublished(two, onePass(index, env.work.path(), name, threads, env.home.path()));
+        // Again into the folder just made.
+        const Published again = twoSteps(index, env.work.path(), "two", 2, env.home.path());
+        expectSamePublished(again, onePass(index, env.work.path(), name, threads, env.home.path()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, OnePass, ::testing::ValuesIn(kOnePassCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// What the cases above are there for.
+TEST(OnePassSites, RenameLinkAndLeaveAsWritten)
+{
+    TestEnv env;
+    // The document of a case in NAME/src, its site in NAME/site.
+    const auto publish = [&](const OnePassCase &c, const QString &name, bool one) {
+        const QString index = c.make(env.workPath(name + "/src"));
+        return one ? onePass(index, env.workPath(name), "site", 2, env.home.path())
+                   : twoSteps(index, env.workPath(name), "site", 2, env.home.path());
+    };
+    const Published names = publish(kOnePassCases[1], "names", true);
+    EXPECT_EQ(names.site.keys(), (QStringList{"XHTM", "index.html", "xhtm-2", "xhtm-2-2"}));
+    EXPECT_EQ(names.site.value("xhtm-2"), "<a href=\"XHTM\">a</a>");
+    EXPECT_EQ(names.site.value("xhtm-2-2"), "an other file");
+
+    const Published into = publish(kOnePassCases[2], "into", true);
+    EXPECT_EQ(into.site.size(), 41);
+    EXPECT_EQ(into.site.value("index.html"), "<a href=\"../site/index.html\">s</a> <img src=\"../site/a.gif\"> "
+                                             "<a href=\"p0.html\">p</a>\n");
+    EXPECT_EQ(into.site.value("p39.html"), "<a href=\"../site/index.html\">s</a> <a href=\"../site/p0.html\">s</a>\n");
+    ASSERT_FALSE(into.said.isEmpty());
+    EXPECT_TRUE(into.said.last().startsWith("warning: 4 references to 3 missing files, left as written:"))
+        << into.said.last().toStdString();
+    expectSamePublished(publish(kOnePassCases[2], "into2", false), into);
+
+    const Published linked = publish(kOnePassCases[3], "linked", true);
+    EXPECT_EQ(linked.site.size(), 15);
+    EXPECT_TRUE(linked.site.value("index.html")
+                    .startsWith("<a href=\"page.html\">a</a> <a href=\"page.html\">b</a> <img src=\"pic.gif\"> "
+                                "<a href=\"c/dangling.html\">d</a>\n<a href=\"f0.html\">f0.html</a> "
+                                "<a href=\"f0.html\">h</a>\n"));
+    EXPECT_EQ(linked.site.value("pic.gif"), "GIF");
+
+    // A page whose places are not kept is written once every name is known.
+    const QByteArray longName(17 << 20, 'x');
+    put(env.workPath("long/src/index.html"), "<a href=\"" + longName + ".html\">far</a> <img alt=a src=\"img/a.gif\">\n");
+    put(env.workPath("long/src/img/a.gif"), "GIF");
+    const Published late = onePass(env.workPath("long/src/index.html"), env.workPath("long"), "site", 2, env.home.path());
+    EXPECT_EQ(late.site.value("index.html"), "<a href=\"" + longName + ".html\">far</a> <img alt=a src=\"a.gif\">\n");
+    EXPECT_EQ(late.site.value("a.gif"), "GIF");
 }
 
 } // namespace
