@@ -608,11 +608,15 @@ private:
 };
 
 FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces, bool keepText = false,
-                 TextBuffers *buffers = nullptr)
+                 ScanBuffers *buffers = nullptr)
 {
     FileScan out;
-    if (keepText && buffers)
-        out.text.bytes = buffers->take();
+    if (keepText && buffers) {
+        out.text.bytes = buffers->text.take();
+        out.partBytes = buffers->partBytes.take();
+        out.parts = buffers->parts.take();
+        out.places = buffers->places.take();
+    }
     // One buffer per thread for the bytes, file after file, unless they
     // are kept.
     static thread_local SourceText reused;
@@ -703,26 +707,6 @@ QString FileScan::value(qsizetype part) const
     return EveryReference::filePart(text, v).file;
 }
 
-QByteArray TextBuffers::take()
-{
-    std::lock_guard lock(m_mutex);
-    if (m_free.empty())
-        return {};
-    QByteArray b = std::move(m_free.back());
-    m_free.pop_back();
-    return b;
-}
-
-void TextBuffers::give(QByteArray &&bytes)
-{
-    if (!bytes.isDetached() || bytes.capacity() == 0)
-        return; // mapped or shared: nothing to keep
-    bytes.resize(0); // keeps its room
-    std::lock_guard lock(m_mutex);
-    if (m_free.size() < 256)
-        m_free.push_back(std::move(bytes));
-}
-
 bool scanFile(const QString &path, SiteLists &lists, const std::function<void(const QString &)> &message, ScanMode mode,
               QSet<QString> *seen)
 {
@@ -796,10 +780,12 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
     if (hooks)
         hooks->run = [&side](std::function<void()> job) { side.push_back(std::move(job)); };
     constexpr qsizetype batch = 16;
-    constexpr qsizetype ahead = 8; // batches queued ahead of the sorting
+    // Batches queued ahead of the sorting; fewer where each page read is
+    // kept until it is written (fresh memory is dear).
+    const qsizetype ahead = keepText ? 4 : 8;
     // Side jobs waiting before the sorting runs some itself (each holds
     // what the hooks gave it, a page's bytes for instance).
-    constexpr qsizetype sideBacklog = 4;
+    constexpr qsizetype sideBacklog = 2;
     QList<Next> ready;             // taken, not sorted yet
     qsizetype readyAt = 0;
     QSet<QString> scanned;
@@ -817,7 +803,7 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
                 scanned.insert(e.path);
             work.append(Next{std::move(e), scan, {}});
         }
-        TextBuffers *buffers = hooks ? hooks->buffers : nullptr;
+        ScanBuffers *buffers = hooks ? hooks->buffers : nullptr;
         jobs.push([work = std::move(work), mode, sheets, keepText, buffers, &absent]() mutable {
             for (Next &n : work)
                 if (n.scan && !absent.isAbsent(n.entry.path))
@@ -907,6 +893,10 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
         tellAppended();
         if (hooks && hooks->sorted) {
             hooks->sorted(n.entry, n.result, ids);
+            if (hooks->buffers) {
+                hooks->buffers->parts.give(std::move(n.result.parts));
+                hooks->buffers->partBytes.give(std::move(n.result.partBytes));
+            }
             continue; // the hooks keep what they need
         }
         ScannedFile file;

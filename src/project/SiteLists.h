@@ -246,23 +246,50 @@ struct FileScan {
     SourceText text;  // the bytes read, when asked to keep them
 };
 
-// Byte buffers that go from the reading of pages to their writing and back,
-// so that a page read costs no allocation of its own.
-class TextBuffers {
+// Containers that go from thread to thread and back instead of being made
+// afresh for each page: the room they have is kept (fresh memory costs a
+// page fault for every page of it that is touched).
+template <class T>
+class Recycled {
 public:
-    QByteArray take(); // empty, its room kept
-    void give(QByteArray &&bytes);
+    T take()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_free.empty())
+            return T();
+        T item = std::move(m_free.back());
+        m_free.pop_back();
+        return item;
+    }
+    void give(T &&item)
+    {
+        if (!item.isDetached() || item.capacity() == 0)
+            return; // shared or mapped: nothing to keep
+        item.resize(0); // keeps its room
+        std::lock_guard lock(m_mutex);
+        if (m_free.size() < 512)
+            m_free.push_back(std::move(item));
+    }
 
 private:
     std::mutex m_mutex;
-    std::vector<QByteArray> m_free;
+    std::vector<T> m_free;
+};
+// What scans read pages into, when they keep them.
+struct ScanBuffers {
+    Recycled<QByteArray> text;
+    Recycled<QByteArray> partBytes;
+    Recycled<QList<FileScan::Part>> parts;
+    Recycled<QList<ScannedReference>> places;
 };
 
 // What collecting tells whoever publishes while it collects. All of it is
 // called on the collecting thread, in the order of the lists.
 struct CollectHooks {
     bool keepText = false; // scans keep the bytes read in FileScan::text
-    TextBuffers *buffers = nullptr; // where they read them into, when given
+    // Where they read them into, when given; the parts of a scan go back
+    // to it once the scan is sorted.
+    ScanBuffers *buffers = nullptr;
     // Files in this folder or below it count as absent (see FileCheck).
     QString absentUnder;
     // The check that answers whether files exist (null: collecting's own).

@@ -15,6 +15,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -383,6 +385,7 @@ struct Job {
     bool skip = false;    // the same file (device and inode) listed again
     bool renamed = false; // published under a name of its own
     QString identity;     // of the source file
+    QString opened;       // of the file opened to publish it, where known
 };
 
 Job makeJob(SiteLists::Kind kind, const SiteEntry &e, const QString &site)
@@ -864,7 +867,7 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
     // counting as absent (it did not exist when publishing started).
     SiteLists::FileCheck check(true);
     check.setAbsentUnder(site);
-    TextBuffers buffers;
+    ScanBuffers buffers;
     CollectHooks hooks;
     hooks.keepText = true;
     hooks.buffers = &buffers;
@@ -872,31 +875,68 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
     hooks.check = &check;
 
     SiteNames names(1024);
-    QList<Job> jobs[SiteLists::KindCount]; // by list and index, as the lists grow
+    // By list and index, as the lists grow (a deque: the jobs stay where
+    // they are, so that the threads can read them while more are added).
+    std::deque<Job> jobs[SiteLists::KindCount];
     using Place = std::pair<int, qsizetype>;
     QHash<QString, Place> waiting; // pages to publish once they are scanned, by path
     QList<Place> late;             // published after collecting, with every name known
     std::mutex outcomesMutex;
-    QList<std::pair<Place, Outcome>> outcomes;
-    auto store = [&outcomesMutex, &outcomes](Place at, Outcome o) {
+    std::deque<std::pair<Place, Outcome>> outcomes; // the ones with something to say
+    auto store = [&outcomesMutex, &outcomes](Place at, Outcome &&o) {
+        if (o.failures.isEmpty() && o.missing.isEmpty() && o.marks == 0)
+            return;
         std::lock_guard lock(outcomesMutex);
-        outcomes.append({at, std::move(o)});
+        outcomes.emplace_back(at, std::move(o));
+    };
+    auto isFile = [&check](const QString &path) { return check.isRegularFile(path); };
+    std::deque<std::optional<PublishedTarget>> published; // by target
+
+    // One file's work for the threads: a copy, or a page to write from the
+    // bytes its scan read. Kept for the next file once done.
+    struct Work {
+        Job *job = nullptr;
+        Place at;
+        bool page = false;
+        SourceText text;
+        QList<ScannedReference> places;
+        std::vector<PageTarget> targets;
+    };
+    std::mutex worksMutex;
+    std::vector<std::unique_ptr<Work>> works;
+    auto takeWork = [&]() {
+        std::lock_guard lock(worksMutex);
+        if (works.empty())
+            return std::make_unique<Work>();
+        std::unique_ptr<Work> w = std::move(works.back());
+        works.pop_back();
+        return w;
     };
     const PublishData copyOnly{nullptr, nullptr, nullptr, true};
-    auto isFile = [&check](const QString &path) { return check.isRegularFile(path); };
-    std::vector<std::optional<PublishedTarget>> published; // by target
+    auto run = [&](Work *w) {
+        Outcome o = w->page ? publishPage(*w->job, w->text, w->places, w->targets) : publishJob(*w->job, copyOnly);
+        w->job->opened = w->page ? identityText(w->text.device, w->text.inode) : std::move(o.opened);
+        store(w->at, std::move(o));
+        if (w->page) {
+            buffers.text.give(std::move(w->text.bytes));
+            buffers.places.give(std::move(w->places));
+            w->text = SourceText();
+            w->targets.clear();
+        }
+        std::lock_guard lock(worksMutex);
+        works.emplace_back(w);
+    };
 
     // Each entry is named as it is appended (its name depends only on the
     // entries before it); files that are not rewritten are copied at once.
     hooks.appended = [&](SiteLists::Kind k, qsizetype i) {
-        Job j = makeJob(k, lists.list(k)[i], site);
+        Job &j = jobs[k].emplace_back(makeJob(k, lists.list(k)[i], site));
         if (!j.ignored) {
             if (!j.bad)
                 j.identity = check.identity(j.source);
             j.exists = !j.identity.isEmpty();
             names.name(j, site);
         }
-        jobs[k].append(j);
         if (j.ignored || j.skip)
             return;
         const Place at{int(k), i};
@@ -904,17 +944,21 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
             waiting.insert(j.source, at);
             return;
         }
-        hooks.run([j = std::move(j), at, &store, copyOnly] { store(at, publishJob(j, copyOnly)); });
+        Work *w = takeWork().release();
+        w->job = &j;
+        w->at = at;
+        w->page = false;
+        hooks.run([w, &run] { run(w); });
     };
     // A page is written from the bytes its scan read once its references
     // are sorted: every file it names has its name then.
     hooks.sorted = [&](const SiteEntry &e, FileScan &scan, const QList<quint32> &ids) {
-        const auto w = waiting.constFind(e.path);
-        if (w == waiting.cend())
+        const auto found = waiting.constFind(e.path);
+        if (found == waiting.cend())
             return;
-        const Place at = w.value();
-        waiting.erase(w);
-        const Job &j = jobs[at.first][at.second];
+        const Place at = found.value();
+        waiting.erase(found);
+        Job &j = jobs[at.first][at.second];
         const bool stylesheet = j.kind != SiteLists::Documents;
         if (!scan.read || !scan.kept || EveryReference::isStylesheet(j.source) != stylesheet) {
             late.append(at);
@@ -922,23 +966,22 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
         }
         const SiteScans &scans = *lists.scans();
         if (published.size() < size_t(scans.targets.size()))
-            published.resize(size_t(scans.targets.size()) * 2);
-        std::vector<PageTarget> targets;
-        targets.reserve(size_t(ids.size()));
+            published.resize(size_t(scans.targets.size()));
+        Work *w = takeWork().release();
+        w->job = &j;
+        w->at = at;
+        w->page = true;
+        w->targets.reserve(size_t(ids.size()));
         for (const quint32 id : ids) {
             const ScannedTarget &t = scans.targets[id];
             if (!published[id])
                 published[id] = publishedTarget(t, names.map, isFile);
             const PublishedTarget &p = *published[id];
-            targets.push_back(PageTarget{t.file, t.path, p.name, p.utf8, p.missing, t.local});
+            w->targets.push_back(PageTarget{t.file, t.path, p.name, p.utf8, p.missing, t.local});
         }
-        hooks.run([j, text = std::move(scan.text), places = std::move(scan.places), targets = std::move(targets), at,
-                   &store, &buffers]() mutable {
-            Outcome o = publishPage(j, text, places, targets);
-            o.opened = identityText(text.device, text.inode);
-            store(at, std::move(o));
-            buffers.give(std::move(text.bytes));
-        });
+        w->text = std::move(scan.text);
+        w->places = std::move(scan.places);
+        hooks.run([w, &run] { run(w); });
     };
     collectSite(document, lists, collectMessage, {}, mode, threads, &hooks);
 
@@ -946,8 +989,12 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
     for (const Place &at : std::as_const(waiting))
         late.append(at);
     const PublishData whole{&names.map, nullptr, nullptr, true};
-    for (const Place &at : std::as_const(late))
-        store(at, publishJob(jobs[at.first][at.second], whole));
+    for (const Place &at : std::as_const(late)) {
+        Job &j = jobs[at.first][at.second];
+        Outcome o = publishJob(j, whole);
+        j.opened = std::move(o.opened);
+        store(at, std::move(o));
+    }
 
     // The names were given in the order the entries were found; publishing
     // gives them list after list. They differ only where a renamed file
@@ -958,20 +1005,13 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
     // again the other way.
     std::sort(outcomes.begin(), outcomes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QHash<QString, QString> listedAs, openedAs; // one identity -> the other
-    qsizetype next = 0;
     bool same = true;
     for (int k = 0; k < SiteLists::KindCount; ++k) {
-        for (qsizetype i = 0; i < jobs[k].size(); ++i) {
-            const Job &j = jobs[k][i];
-            QString opened;
-            for (; next < outcomes.size() && outcomes[next].first < Place{k, i}; ++next) {
-            }
-            if (next < outcomes.size() && outcomes[next].first == Place{k, i})
-                opened = outcomes[next].second.opened;
+        for (const Job &j : jobs[k]) {
             if (j.ignored || !j.exists)
                 continue;
-            if (opened.isEmpty()) // not opened: listed again, or failed to open
-                opened = fileIdentity(j.source);
+            // Not opened: listed again, or failed to open.
+            const QString opened = j.opened.isEmpty() ? fileIdentity(j.source) : j.opened;
             const auto a = listedAs.constFind(j.identity);
             const auto b = openedAs.constFind(opened);
             same = same && !opened.isEmpty() && (a == listedAs.cend() || a.value() == opened) &&
@@ -983,7 +1023,7 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
     SiteNames replay;
     QList<Job> all;
     for (int k = 0; k < SiteLists::KindCount; ++k) {
-        for (qsizetype i = 0; i < jobs[k].size(); ++i) {
+        for (qsizetype i = 0; i < qsizetype(jobs[k].size()); ++i) {
             const Job &j = jobs[k][i];
             if (j.ignored)
                 continue;
