@@ -12,13 +12,19 @@
 
 namespace HeapReserve {
 
-bool prepareHeap(qint64 bytes)
+bool prepareHeap(qint64 bytes, bool largeBlocks)
 {
 #if defined(PEXORA_HEAP_RESERVE) && defined(MADV_HUGEPAGE)
     constexpr qint64 Huge = qint64(2) << 20;
     // Small amounts gain nothing; past 1 GiB the file is read as it is.
     if (bytes < 4 * Huge || bytes > (qint64(1) << 30))
         return false;
+    if (largeBlocks) {
+        mallopt(M_MMAP_THRESHOLD, int(std::min<qint64>(bytes, 32 << 20)));
+        // Nor does the heap give its top back while the job runs: grown
+        // again, that stretch would not be in huge pages.
+        mallopt(M_TRIM_THRESHOLD, int(std::min<qint64>(4 * bytes, INT_MAX)));
+    }
 
     char *const start = static_cast<char *>(sbrk(0));
     if (start == reinterpret_cast<char *>(-1))
@@ -51,6 +57,7 @@ bool prepareHeap(qint64 bytes)
     return madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE) == 0;
 #else
     Q_UNUSED(bytes);
+    Q_UNUSED(largeBlocks);
     return false;
 #endif
 }

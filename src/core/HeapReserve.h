@@ -12,8 +12,13 @@
 // memory goes back as usual once freed. Returns false (and changes nothing
 // that matters) where the platform has no such request or the size is out of
 // range; callers read the file either way.
+//
+// largeBlocks: blocks the allocator would otherwise map one by one (from
+// 128 KiB up: the tables of a job that grow by doubling) come from the heap
+// too, and the heap keeps its free top instead of giving it back, for the
+// rest of the process; for jobs that end with their process.
 namespace HeapReserve {
 
-bool prepareHeap(qint64 bytes);
+bool prepareHeap(qint64 bytes, bool largeBlocks = false);
 
 } // namespace HeapReserve

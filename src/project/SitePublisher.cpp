@@ -1,5 +1,6 @@
 #include "project/SitePublisher.h"
 
+#include "core/HeapReserve.h"
 #include "core/PathHelpers.h"
 #include "editor/TextCodec.h"
 #include "project/FileCopy.h"
@@ -860,6 +861,10 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
         return publish(lists, place, name, appDir);
     }
 
+    // The lists, names and tables grow piece by piece for every file: far
+    // fewer page faults with the heap's next stretch in huge pages. (The
+    // process is the command's, and ends with the publishing.)
+    HeapReserve::prepareHeap(qint64(16) << 20, true);
     Result r;
     r.siteFolder = site;
     SiteLists lists;
