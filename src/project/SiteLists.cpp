@@ -753,7 +753,6 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
                 if (hooks && hooks->appended)
                     hooks->appended(SiteLists::Kind(k), told[k]);
     };
-    tellAppended();
 
     // The files are scanned in the order the lists give them, several at a
     // time, and their values sorted one file after the other in that same
@@ -779,6 +778,7 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
     };
     if (hooks)
         hooks->run = [&side](std::function<void()> job) { side.push_back(std::move(job)); };
+    tellAppended(); // the document published from
     constexpr qsizetype batch = 16;
     // Batches queued ahead of the sorting; fewer where each page read is
     // kept until it is written (fresh memory is dear).

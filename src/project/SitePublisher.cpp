@@ -23,6 +23,7 @@
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <sys/stat.h>
 #endif
 
@@ -100,6 +101,27 @@ QString fileIdentity(const QString &path)
     const QFileInfo fi(path);
     return fi.isFile() ? fi.canonicalFilePath() : QString();
 #endif
+}
+
+// The identities of the files in a folder (not below it), from its listing.
+QSet<QString> filesIn(const QString &folder)
+{
+    QSet<QString> out;
+#ifdef Q_OS_UNIX
+    DIR *d = ::opendir(QFile::encodeName(folder).constData());
+    struct stat st {};
+    if (d && ::fstat(::dirfd(d), &st) == 0) {
+        const QString device = QString::number(quint64(st.st_dev)) + QLatin1Char(':');
+        while (const dirent *e = ::readdir(d))
+            if (e->d_type == DT_REG || e->d_type == DT_UNKNOWN)
+                out.insert(device + QString::number(quint64(e->d_ino)));
+    }
+    if (d)
+        ::closedir(d);
+#else
+    Q_UNUSED(folder);
+#endif
+    return out;
 }
 
 bool badName(const QString &name)
@@ -988,7 +1010,10 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
         w->places = std::move(scan.places);
         hooks.run([w, &run] { run(w); });
     };
-    collectSite(document, lists, collectMessage, {}, mode, threads, &hooks);
+    // Collecting's messages wait until it is sure that this pass stands.
+    QStringList collected;
+    collectSite(
+        document, lists, [&collected](const QString &m) { collected << m; }, {}, mode, threads, &hooks);
 
     // What could not be written from its scan, now that every name is known.
     for (const Place &at : std::as_const(waiting))
@@ -1009,6 +1034,9 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
     // apart as the files opened. Where either differs, the site is made
     // again the other way.
     std::sort(outcomes.begin(), outcomes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    // No file read may be one this call wrote (the site folder reached
+    // under another name, through a link).
+    const QSet<QString> written = filesIn(site);
     QHash<QString, QString> listedAs, openedAs; // one identity -> the other
     bool same = true;
     for (int k = 0; k < SiteLists::KindCount; ++k) {
@@ -1019,8 +1047,8 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
             const QString opened = j.opened.isEmpty() ? fileIdentity(j.source) : j.opened;
             const auto a = listedAs.constFind(j.identity);
             const auto b = openedAs.constFind(opened);
-            same = same && !opened.isEmpty() && (a == listedAs.cend() || a.value() == opened) &&
-                   (b == openedAs.cend() || b.value() == j.identity);
+            same = same && !opened.isEmpty() && !written.contains(opened) &&
+                   (a == listedAs.cend() || a.value() == opened) && (b == openedAs.cend() || b.value() == j.identity);
             listedAs.insert(j.identity, opened);
             openedAs.insert(opened, j.identity);
         }
@@ -1041,9 +1069,17 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
         }
     }
     if (!same) {
-        QDir(site).removeRecursively(); // made by this call, holding only what it wrote
-        return publish(lists, place, name, appDir);
+        // Made by this call, holding only what it wrote; then collected
+        // afresh, before the site exists, as the two steps do.
+        QDir(site).removeRecursively();
+        SiteLists again;
+        collectSite(document, again, collectMessage, {}, mode, threads);
+        return publish(again, place, name, appDir);
     }
+    // Collecting's messages come first, as they would from the two steps.
+    if (collectMessage)
+        for (const QString &m : std::as_const(collected))
+            collectMessage(m);
 
     QHash<QString, int> missing;
     for (const auto &[at, o] : std::as_const(outcomes)) {

@@ -362,13 +362,17 @@ Published onePass(const QString &index, const QString &place, const QString &nam
     return run;
 }
 
-// The same, told apart only by the site folder's name.
-void expectSamePublished(const Published &a, const Published &b)
+// The same, told apart only by the site folder's name (or by the folder
+// fromB in b's messages standing for toA).
+void expectSamePublished(const Published &a, const Published &b, const QString &fromB = {}, const QString &toA = {})
 {
     const QString siteA = a.result.siteFolder, siteB = b.result.siteFolder;
     QStringList saidB = b.said;
-    for (QString &m : saidB)
+    for (QString &m : saidB) {
         m.replace(siteB, siteA);
+        if (!fromB.isEmpty())
+            m.replace(fromB, toA);
+    }
     EXPECT_EQ(a.said, saidB);
     EXPECT_EQ(a.result.failures, b.result.failures);
     EXPECT_EQ(a.result.warnings, b.result.warnings);
@@ -413,6 +417,18 @@ const OnePassCase kOnePassCases[] = {
                                                                         "<a href=\"../site/p0.html\">s</a>\n"));
          return root + "/index.html";
      }},
+    // The same, through a link to where the site is made.
+    {"IntoTheSiteThroughALink",
+     [](const QString &root) {
+         QDir().mkpath(root);
+         EXPECT_TRUE(QFile::link("../site", root + "/alias"));
+         put(root + "/index.html", "<a href=\"p0.html\">p</a>\n");
+         for (int i = 0; i < 40; ++i)
+             put(root + QString("/p%1.html").arg(i), i < 39 ? "<a href=\"p" + QByteArray::number(i + 1) + ".html\">next</a>\n"
+                                                           : QByteArray("<a href=\"alias/index.html\">s</a> "
+                                                                        "<a href=\"alias/p0.html\">s</a>\n"));
+         return root + "/index.html";
+     }},
     // The same file reached through a hard link and a symbolic link is
     // published once, and a link that leads nowhere is a missing file. The
     // folders hold enough files to be read as a whole.
@@ -435,6 +451,12 @@ const OnePassCase kOnePassCases[] = {
          }
          put(root + "/index.html", index);
          return root + "/index.html";
+     }},
+    // Nothing to publish from: said once, and an empty site as before.
+    {"NoSuchDocument",
+     [](const QString &root) {
+         QDir().mkpath(root);
+         return root + "/missing.html";
      }},
     // An applet's classes come from the class store; a stylesheet's
     // references are followed and rewritten.
@@ -464,7 +486,6 @@ TEST_P(OnePass, GivesWhatCollectingThenPublishingGives)
     const QString index = GetParam().make(env.workPath("src"));
     put(env.home.path() + "/java/Animator.class", "class");
     const Published two = twoSteps(index, env.work.path(), "two", 2, env.home.path());
-    ASSERT_FALSE(two.site.isEmpty());
     for (int threads : {1, 2}) {
         SCOPED_TRACE(threads);
         const QString name = QString("one%1").arg(threads);
@@ -503,7 +524,12 @@ TEST(OnePassSites, RenameLinkAndLeaveAsWritten)
         << into.said.last().toStdString();
     expectSamePublished(publish(kOnePassCases[2], "into2", false), into);
 
-    const Published linked = publish(kOnePassCases[3], "linked", true);
+    const Published alias = publish(kOnePassCases[3], "alias", true);
+    EXPECT_EQ(alias.site.size(), 41);
+    expectSamePublished(publish(kOnePassCases[3], "alias2", false), alias, env.workPath("alias/"),
+                        env.workPath("alias2/"));
+
+    const Published linked = publish(kOnePassCases[4], "linked", true);
     EXPECT_EQ(linked.site.size(), 15);
     EXPECT_TRUE(linked.site.value("index.html")
                     .startsWith("<a href=\"page.html\">a</a> <a href=\"page.html\">b</a> <img src=\"pic.gif\"> "
