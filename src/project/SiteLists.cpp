@@ -413,6 +413,14 @@ int SiteLists::sortFile(const QString &file, const QString &baseDir, bool samePa
     return k;
 }
 
+void SourceText::knowEncoding()
+{
+    if (utf8Known)
+        return;
+    utf8 = TextCodec::isValidUtf8(bytes.constData(), bytes.size());
+    utf8Known = true;
+}
+
 QString SourceText::decode(qsizetype start, qsizetype length) const
 {
     if (utf8) {
@@ -621,10 +629,15 @@ FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces, bool keepT
     // are kept.
     static thread_local SourceText reused;
     SourceText &src = keepText ? out.text : reused;
-    if (!readSource(path, &src)) {
+    // A page kept until it is written finds out its encoding only if one
+    // of its references is not ASCII (or when it is written, if one of the
+    // new names is not).
+    const bool lazyEncoding = keepText && mode == ScanMode::EveryReference;
+    if (!readSource(path, &src, nullptr, !lazyEncoding)) {
         out.report = mode == ScanMode::FirstQuoted || QFileInfo::exists(path);
         return out;
     }
+    src.utf8Known = !lazyEncoding;
     out.read = true;
     out.utf8 = src.utf8;
     out.size = src.bytes.size();
@@ -652,6 +665,14 @@ FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces, bool keepT
         const qsizetype raw = EveryReference::filePartLength(p, v.length, v.characterReferences);
         bool added = false;
         const quint32 index = seen.find(p, raw, v.characterReferences, quint32(out.parts.size()), &added);
+        if (added && !src.utf8Known) {
+            for (qsizetype i = 0; i < raw; ++i) {
+                if (static_cast<unsigned char>(p[i]) >= 0x80) {
+                    src.knowEncoding();
+                    break;
+                }
+            }
+        }
         if (added) {
             out.parts.append({out.partBytes.size(), raw, v.characterReferences});
             out.partBytes.append(p, raw);
@@ -673,6 +694,7 @@ FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces, bool keepT
         EveryReference::scanCss(src.bytes.constData(), src.bytes.size(), take);
     else
         EveryReference::scanHtml(src.bytes.constData(), src.bytes.size(), take);
+    out.utf8 = src.utf8; // as found out, if it had to be
     return out;
 }
 
@@ -866,8 +888,13 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
         for (qsizetype i = 0; i < scan.parts.size(); ++i) {
             const FileScan::Part &part = scan.parts[i];
             key.resize(0);
-            key.append(char('0' + (part.characterReferences ? 1 : 0) + (scan.utf8 ? 2 : 0)));
-            key.append(scan.partBytes.constData() + part.at, part.length);
+            // How the text is read matters only to parts that are not ASCII.
+            const char *bytes = scan.partBytes.constData() + part.at;
+            bool ascii = true;
+            for (qsizetype b = 0; b < part.length && ascii; ++b)
+                ascii = static_cast<unsigned char>(bytes[b]) < 0x80;
+            key.append(char('0' + (part.characterReferences ? 1 : 0) + (!ascii && scan.utf8 ? 2 : 0)));
+            key.append(bytes, part.length);
             const auto byPart = folder.byPart.constFind(key);
             if (byPart != folder.byPart.cend()) {
                 ids[i] = byPart.value();

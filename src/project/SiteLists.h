@@ -197,6 +197,11 @@ struct SourceText {
     std::shared_ptr<QFile> file; // keeps mapped bytes alive
     QByteArray bytes;
     bool utf8 = true;
+    // False while nobody has looked: text and names in ASCII read and write
+    // alike in both encodings, so a page whose references are all ASCII
+    // never needs to know. knowEncoding() looks.
+    bool utf8Known = true;
+    void knowEncoding();
     uint mode = 0644; // permission bits of the file
     // The file's device and inode where the system has them (else 0).
     quint64 device = 0;

@@ -324,8 +324,11 @@ static PublishedTarget publishedTarget(const ScannedTarget &t, const RewriteMap 
     PublishedTarget p;
     if (t.local) {
         p.name = map.byPath.value(t.path);
-        if (!p.name.isEmpty())
+        if (!p.name.isEmpty()) {
             p.utf8 = EveryReference::percentEncode(p.name).toUtf8();
+            for (const char c : std::as_const(p.utf8))
+                p.ascii = p.ascii && static_cast<unsigned char>(c) < 0x80;
+        }
         else
             p.missing = !t.path.isEmpty() && !isFile(t.path);
     }
@@ -598,11 +601,12 @@ struct PageTarget {
     QByteArrayView utf8; // the name as a reference in UTF-8
     bool missing = false;
     bool local = false;
+    bool ascii = true; // utf8 is ASCII
 };
 
 // A page read while collecting, rewritten from the places its scan found
 // (each place's target indexes targets) and written.
-Outcome publishPage(const Job &j, const SourceText &src, const QList<ScannedReference> &places,
+Outcome publishPage(const Job &j, SourceText &src, const QList<ScannedReference> &places,
                     const std::vector<PageTarget> &targets)
 {
     Outcome o;
@@ -612,7 +616,10 @@ Outcome publishPage(const Job &j, const SourceText &src, const QList<ScannedRefe
         const PageTarget &t = targets[ref.target];
         if (!t.local)
             continue;
-        if (ref.role == EveryReference::Role::Plain && src.utf8) {
+        // An ASCII name is written alike in either encoding.
+        if (!t.ascii || ref.role != EveryReference::Role::Plain)
+            src.knowEncoding();
+        if (ref.role == EveryReference::Role::Plain && (t.ascii || src.utf8)) {
             // The common case of the rule below, without copying a name.
             if (t.name.isEmpty()) {
                 if (!t.path.isEmpty() && t.missing)
@@ -1004,7 +1011,7 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
             if (!published[id])
                 published[id] = publishedTarget(t, names.map, isFile);
             const PublishedTarget &p = *published[id];
-            w->targets.push_back(PageTarget{t.file, t.path, p.name, p.utf8, p.missing, t.local});
+            w->targets.push_back(PageTarget{t.file, t.path, p.name, p.utf8, p.missing, t.local, p.ascii});
         }
         w->text = std::move(scan.text);
         w->places = std::move(scan.places);

@@ -76,6 +76,7 @@ struct PublishedTarget {
     QString name;       // the name in the site; empty when not published
     QByteArray utf8;    // name as a reference in UTF-8
     bool missing = false; // not published, and no such file
+    bool ascii = true;    // utf8 is ASCII: the same in every encoding
 };
 QList<PublishedTarget> publishedTargets(const SiteScans &scans, const RewriteMap &map);
 RewriteResult rewriteScanned(const SourceText &src, const ScannedFile &file, const SiteScans &scans,

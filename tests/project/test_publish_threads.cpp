@@ -452,6 +452,18 @@ const OnePassCase kOnePassCases[] = {
          put(root + "/index.html", index);
          return root + "/index.html";
      }},
+    // Names that are not ASCII, in a UTF-8 page and in a Windows-1252 page
+    // (each names a file of the same name in its own folder: the second is
+    // renamed, and written back in its page's encoding).
+    {"Encodings",
+     [](const QString &root) {
+         put(root + "/a/caf\u00e9.html", "A");
+         put(root + "/b/caf\u00e9.html", "B");
+         put(root + "/a/index.html", "<a href=\"caf\xc3\xa9.html\">caf\xc3\xa9</a> <a href=\"../b/page.html\">b</a>\n");
+         put(root + "/b/page.html", "<p>Caf\xe9 <a href=\"caf\xe9.html\">x</a> <a href=\"caf%C3%A9.html\">y</a>\n");
+         put(root + "/index.html", "<a href=\"a/index.html\">a</a> <a href=\"b/page.html\">b</a>\n");
+         return root + "/index.html";
+     }},
     // Nothing to publish from: said once, and an empty site as before.
     {"NoSuchDocument",
      [](const QString &root) {
