@@ -253,10 +253,12 @@ struct FileScan {
 
 // Containers that go from thread to thread and back instead of being made
 // afresh for each page: the room they have is kept (fresh memory costs a
-// page fault for every page of it that is touched).
+// page fault for every page of it that is touched), unless it is more than
+// a page usually needs.
 template <class T>
 class Recycled {
 public:
+    static constexpr qsizetype kMaxRoom = (256 << 10) / qsizetype(sizeof(typename T::value_type));
     T take()
     {
         std::lock_guard lock(m_mutex);
@@ -268,8 +270,8 @@ public:
     }
     void give(T &&item)
     {
-        if (!item.isDetached() || item.capacity() == 0)
-            return; // shared or mapped: nothing to keep
+        if (!item.isDetached() || item.capacity() == 0 || item.capacity() > kMaxRoom)
+            return; // shared, mapped or large: nothing to keep
         item.resize(0); // keeps its room
         std::lock_guard lock(m_mutex);
         if (m_free.size() < 512)

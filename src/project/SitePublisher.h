@@ -123,7 +123,9 @@ public:
     // collectMessage gets collecting's messages. Into a site folder that
     // does not exist yet, in every-reference mode and without onProgress,
     // both are done in one pass: each page is written as soon as its
-    // references are named, from the bytes read to scan it.
+    // references are named, from the bytes read to scan it. That pass
+    // tunes how the whole process allocates (HeapReserve): it is meant for
+    // the command, whose process ends with the publishing.
     Result publishFrom(const QString &documentPath, const QString &place, const QString &name, const QString &appDir,
                        const std::function<void(const QString &)> &collectMessage);
 
