@@ -383,6 +383,17 @@ void expectSamePublished(const Published &a, const Published &b, const QString &
         EXPECT_EQ(it.value(), b.site.value(it.key())) << it.key().toStdString();
 }
 
+// A chain of pages p0 ... p39, each linking the next: the last is found
+// long after the first was written into the site. It links index.html and
+// p0.html in the folder `to` (which ends in "/").
+void putChain(const QString &root, const QByteArray &to)
+{
+    for (int i = 0; i < 40; ++i)
+        put(root + QString("/p%1.html").arg(i),
+            i < 39 ? "<a href=\"p" + QByteArray::number(i + 1) + ".html\">next</a>\n"
+                   : "<a href=\"" + to + "index.html\">s</a> <a href=\"" + to + "p0.html\">s</a>\n");
+}
+
 // Sites whose publishing in one pass has something to get right. Each
 // writes its files under root and returns the document to publish.
 struct OnePassCase {
@@ -407,14 +418,9 @@ const OnePassCase kOnePassCases[] = {
     // before it was made: nothing is read from it.
     {"IntoTheSite",
      [](const QString &root) {
-         // A chain of pages: the last is found long after the first was
-         // written into the site.
          put(root + "/index.html", "<a href=\"../site/index.html\">s</a> <img src=\"../site/a.gif\"> "
                                    "<a href=\"p0.html\">p</a>\n");
-         for (int i = 0; i < 40; ++i)
-             put(root + QString("/p%1.html").arg(i), i < 39 ? "<a href=\"p" + QByteArray::number(i + 1) + ".html\">next</a>\n"
-                                                           : QByteArray("<a href=\"../site/index.html\">s</a> "
-                                                                        "<a href=\"../site/p0.html\">s</a>\n"));
+         putChain(root, "../site/");
          return root + "/index.html";
      }},
     // The same, through a link to where the site is made.
@@ -423,10 +429,7 @@ const OnePassCase kOnePassCases[] = {
          QDir().mkpath(root);
          EXPECT_TRUE(QFile::link("../site", root + "/alias"));
          put(root + "/index.html", "<a href=\"p0.html\">p</a>\n");
-         for (int i = 0; i < 40; ++i)
-             put(root + QString("/p%1.html").arg(i), i < 39 ? "<a href=\"p" + QByteArray::number(i + 1) + ".html\">next</a>\n"
-                                                           : QByteArray("<a href=\"alias/index.html\">s</a> "
-                                                                        "<a href=\"alias/p0.html\">s</a>\n"));
+         putChain(root, "alias/");
          return root + "/index.html";
      }},
     // The same file reached through a hard link and a symbolic link is
