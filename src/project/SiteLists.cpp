@@ -665,16 +665,13 @@ FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces, bool keepT
         const qsizetype raw = EveryReference::filePartLength(p, v.length, v.characterReferences);
         bool added = false;
         const quint32 index = seen.find(p, raw, v.characterReferences, quint32(out.parts.size()), &added);
-        if (added && !src.utf8Known) {
-            for (qsizetype i = 0; i < raw; ++i) {
-                if (static_cast<unsigned char>(p[i]) >= 0x80) {
-                    src.knowEncoding();
-                    break;
-                }
-            }
-        }
         if (added) {
-            out.parts.append({out.partBytes.size(), raw, v.characterReferences});
+            bool ascii = true;
+            for (qsizetype i = 0; i < raw && ascii; ++i)
+                ascii = static_cast<unsigned char>(p[i]) < 0x80;
+            if (!ascii)
+                src.knowEncoding();
+            out.parts.append({out.partBytes.size(), raw, v.characterReferences, ascii});
             out.partBytes.append(p, raw);
         }
         if (keepPlaces) {
@@ -889,12 +886,8 @@ void collectSite(const QString &documentPath, SiteLists &lists, const std::funct
             const FileScan::Part &part = scan.parts[i];
             key.resize(0);
             // How the text is read matters only to parts that are not ASCII.
-            const char *bytes = scan.partBytes.constData() + part.at;
-            bool ascii = true;
-            for (qsizetype b = 0; b < part.length && ascii; ++b)
-                ascii = static_cast<unsigned char>(bytes[b]) < 0x80;
-            key.append(char('0' + (part.characterReferences ? 1 : 0) + (!ascii && scan.utf8 ? 2 : 0)));
-            key.append(bytes, part.length);
+            key.append(char('0' + (part.characterReferences ? 1 : 0) + (!part.ascii && scan.utf8 ? 2 : 0)));
+            key.append(scan.partBytes.constData() + part.at, part.length);
             const auto byPart = folder.byPart.constFind(key);
             if (byPart != folder.byPart.cend()) {
                 ids[i] = byPart.value();

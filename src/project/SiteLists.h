@@ -242,6 +242,7 @@ struct FileScan {
         qsizetype at = 0;
         qsizetype length = 0;
         bool characterReferences = true;
+        bool ascii = true; // reads alike in either encoding
     };
     QByteArray partBytes;
     QList<Part> parts;
