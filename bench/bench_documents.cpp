@@ -20,6 +20,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include "WidgetBenchMain.h"
 
 namespace {
 
@@ -185,12 +186,5 @@ BENCHMARK(BM_Accessible100MB)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"type_move_read
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, true);
 }

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
+#include "../WidgetBenchMain.h"
 
 namespace {
 
@@ -145,10 +146,5 @@ BENCHMARK(BM_MultiReplace2000Files)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

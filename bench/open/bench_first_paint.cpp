@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
+#include "../WidgetBenchMain.h"
 
 namespace {
 
@@ -183,13 +184,5 @@ BENCHMARK(BM_OpenToFirstPaint)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_world.reset(); // its windows go before the application
-    return 0;
+    return runWidgetBenchmarks(argc, argv, true, [] { g_world.reset(); }); // its windows go before the application
 }
