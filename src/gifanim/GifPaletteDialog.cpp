@@ -27,7 +27,8 @@ GifPaletteDialog::GifPaletteDialog(AppContext &ctx, const QByteArray &palette, i
         b->setAutoFillBackground(true);
         b->setFocusPolicy(Qt::NoFocus);
         if (i < m_entries) {
-            const QColor c(quint8(palette[3 * i]), quint8(palette[3 * i + 1]), quint8(palette[3 * i + 2]));
+            const QColor c(static_cast<quint8>(palette[3 * i]), static_cast<quint8>(palette[3 * i + 1]),
+                           static_cast<quint8>(palette[3 * i + 2]));
             QPalette pal = b->palette();
             pal.setColor(QPalette::Window, c);
             b->setPalette(pal);
