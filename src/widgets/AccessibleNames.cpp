@@ -1,8 +1,10 @@
 #include "widgets/AccessibleNames.h"
+#include "widgets/Mnemonics.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -147,8 +150,13 @@ protected:
     {
         if (e->type() == QEvent::Show && o->isWidgetType()) {
             auto *w = static_cast<QWidget *>(o);
-            if (w->isWindow())
+            if (auto *menu = qobject_cast<QMenu *>(w)) {
+                // Entries may have come and gone since the menu last showed.
+                Mnemonics::assign(menu);
+            } else if (w->isWindow()) {
                 nameControls(w);
+                Mnemonics::assignWindow(w);
+            }
         }
         return false;
     }
@@ -234,8 +242,42 @@ void nameControls(QWidget *window)
     }
 }
 
+namespace {
+
+// Qt announces a top-level window made from a plain QWidget subclass as a
+// "client" area (AT-SPI: "filler"), so a screen reader does not say a window
+// opened. Such windows are announced as windows instead; dialogs, main
+// windows and message boxes keep the roles Qt gives them.
+QAccessibleInterface *plainWindowAsWindow(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *w = static_cast<QWidget *>(object);
+    if (!w->isWindow() || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    // The nearest Qt class the window is made from decides.
+    const QMetaObject *m = object->metaObject();
+    while (m && !(m->className()[0] == 'Q' && m->className()[1] >= 'A' && m->className()[1] <= 'Z'))
+        m = m->superClass();
+    if (!m || qstrcmp(m->className(), "QWidget") != 0)
+        return nullptr;
+    return new QAccessibleWidget(w, QAccessible::Window);
+}
+
+} // namespace
+
+void announceWindowsAsWindows()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(plainWindowAsWindow);
+}
+
 void installForAllWindows()
 {
+    announceWindowsAsWindows();
     static QPointer<WindowWatcher> watcher;
     if (watcher || !qApp)
         return;

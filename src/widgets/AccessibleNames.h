@@ -24,8 +24,13 @@ QString visibleName(QWidget *control);
 // found by visibleName. Controls that already have a name are left alone.
 void nameControls(QWidget *window);
 
+// A top-level window made from a plain QWidget is announced as a window
+// (Qt alone announces it as a "client" area, AT-SPI's "filler").
+void announceWindowsAsWindows();
+
 // From now on every window is named this way as it is first shown (an
-// event filter on the application).
+// event filter on the application), announced as a window, and its menus
+// get keyboard letters of their own (Mnemonics) each time they show.
 void installForAllWindows();
 
 } // namespace AccessibleNames

@@ -33,6 +33,7 @@ TEST(OrvantaAccessibleNames, EveryControlOfEveryWindowHasAName)
 
     AccessibleAudit audit;
     audit.failures << AccessibleAudit::unnamedControls(&w, QStringLiteral("Orvanta"));
+    audit.failures << AccessibleAudit::notAWindow(&w, QStringLiteral("Orvanta"));
     QList<AccessibleAudit::Route> routes;
     for (QAction *a : w.findChildren<QAction *>()) {
         const QString name = a->objectName();

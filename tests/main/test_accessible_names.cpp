@@ -4,6 +4,7 @@
 #include "imaging/ImageEditorWindow.h"
 #include "main/Subsystems.h"
 #include "widgets/AccessibleNames.h"
+#include "widgets/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,8 @@
 #include <iostream>
 
 // Every window of the menus and toolbars, and the windows their buttons open
-// in turn, with every question and dialog on the way answered Cancel.
+// in turn, with every question and dialog on the way answered Cancel: each is
+// announced as a window, and each of its controls has a name.
 TEST(AccessibleNames, EveryControlOfEveryWindowHasAName)
 {
     AccessibleNames::installForAllWindows();
@@ -36,6 +38,7 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName)
 
     AccessibleAudit audit;
     audit.failures << AccessibleAudit::unnamedControls(&main, QStringLiteral("main window"));
+    audit.failures << AccessibleAudit::notAWindow(&main, QStringLiteral("main window"));
     auto entry = [&main](const char *name) {
         return [&main, name] { main.action(QString::fromLatin1(name))->trigger(); };
     };
@@ -95,4 +98,31 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName)
     std::cout << "windows opened:\n  " << audit.opened.join(QStringLiteral("\n  ")).toStdString() << "\n";
     EXPECT_GT(audit.opened.size(), 10);
     EXPECT_TRUE(audit.failures.isEmpty()) << audit.failures.join(QLatin1Char('\n')).toStdString();
+}
+
+// Alt+letter reaches every menu of the program's windows and, inside each
+// menu, every entry, as the programs give the letters when a window shows.
+TEST(Mnemonics, EveryMenuAndEntryOfTheProgramHasALetterOfItsOwn)
+{
+    TestEnv env;
+    MainWindow main(*env.ctx);
+    installSubsystems(main);
+    main.firstLoad();
+    main.newDocument();
+    Mnemonics::assignWindow(&main);
+    QStringList clashes = Mnemonics::clashes(main.menuBar());
+    if (auto *popup = main.findChild<QMenu *>(QStringLiteral("mnuPopup"))) {
+        Mnemonics::assign(popup);
+        clashes << Mnemonics::clashes(popup, QStringLiteral("editor pop-up"));
+    }
+    ImageEditorWindow *editor = openImageEditor(*env.ctx, &main);
+    Mnemonics::assignWindow(editor);
+    clashes << Mnemonics::clashes(editor->menuBar());
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
+    // The ActiveX menu had no letter (Alt+X typed "x" into the document).
+    QStringList titles;
+    for (QAction *a : main.menuBar()->actions())
+        titles << a->text();
+    EXPECT_TRUE(titles.contains(QStringLiteral("A&ctiveX"))) << titles.join(' ').toStdString();
+    editor->close();
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -35,6 +36,17 @@ QStringList AccessibleAudit::unnamedControls(QWidget *window, const QString &ope
     return out;
 }
 
+QStringList AccessibleAudit::notAWindow(QWidget *window, const QString &openedBy)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+    const QAccessible::Role role = iface ? iface->role() : QAccessible::NoRole;
+    if (role == QAccessible::Window || role == QAccessible::Dialog || role == QAccessible::AlertMessage)
+        return {};
+    return {QStringLiteral("%1: %2 (%3) is announced with role %4, not as a window")
+                .arg(openedBy, window->objectName(), QString::fromLatin1(window->metaObject()->className()))
+                .arg(int(role))};
+}
+
 void AccessibleAudit::walk(const Route &route) { walk(route.name, route.open, route.then); }
 
 void AccessibleAudit::walk(const QString &path, const std::function<void()> &open, const QList<QStringList> &then)
@@ -63,6 +75,7 @@ void AccessibleAudit::walk(const QString &path, const std::function<void()> &ope
             before.insert(w);
             opened << path + QStringLiteral(" -> ") + w->objectName();
             failures << unnamedControls(w, path);
+            failures << notAWindow(w, path);
             if (!then.isEmpty()) {
                 // The window that has the controls of the next step takes it.
                 QStringList missing;

@@ -28,6 +28,10 @@ public:
     // "opened by: window/control (class)" for each unnamed control.
     static QStringList unnamedControls(QWidget *window, const QString &openedBy);
 
+    // The window, unless assistive technology is told it is a window, a
+    // dialog or an alert.
+    static QStringList notAWindow(QWidget *window, const QString &openedBy);
+
     QStringList failures; // unnamed controls and controls a route did not find
     QStringList opened;   // "route -> window" for each window audited
 
