@@ -279,7 +279,8 @@ void ImageEditorWindow::showPictureDetails()
         return;
     m_width->setText(QString::number(img.width()));
     m_height->setText(QString::number(img.height()));
-    m_colours->setText(QString::number(qint64(1) << std::min(img.bits(), 32)));
+    // Transparency is no colour: 32-bit pictures have as many as 24-bit ones.
+    m_colours->setText(QString::number(qint64(1) << std::min(img.bits(), 24)));
 }
 
 void ImageEditorWindow::load()

@@ -525,6 +525,15 @@ TEST(ImageEditor, DetailsFollowThePicture)
     expect("40", "20", "16777216");
     e.trigger("mnuRedo");
     expect("20", "40", "16777216");
+
+    // A picture with transparency counts the colours of its 24 colour bits.
+    QImage clear(30, 10, QImage::Format_ARGB32);
+    clear.fill(qRgba(200, 10, 10, 100));
+    const QString png = e.env.workPath(QStringLiteral("clear.png"));
+    ASSERT_TRUE(clear.save(png));
+    ASSERT_TRUE(e.w->loadFile(png));
+    EXPECT_EQ(e.text("ie_width"), QStringLiteral("30"));
+    EXPECT_EQ(e.text("ie_colours"), QStringLiteral("16777216"));
 }
 
 TEST(ImageEditor, DitheringMethodsAreSpeltAlikeInEveryWindow)
@@ -963,8 +972,11 @@ TEST(ImageEditor, DISABLED_EditorPictures)
     direction.preview();
     save(direction, "filter_direction");
     ColourConvertDialog colour(*e.env.ctx);
+    colour.findChild<QRadioButton *>(QStringLiteral("bits_8"))->click();
+    colour.findChild<QComboBox *>(QStringLiteral("dither_method"))->setCurrentIndex(1);
     save(colour, "image_editor_colourconvert");
     ResizeImageDialog resize(*e.env.ctx, img.width(), img.height());
+    resize.findChild<QPushButton *>(QStringLiteral("times_half"))->click();
     save(resize, "image_editor_resizeimage");
     ResizeCanvasDialog canvas(*e.env.ctx, img.width(), img.height());
     save(canvas, "image_editor_resizecanvas");
@@ -980,6 +992,11 @@ TEST(ImageEditor, DISABLED_EditorPictures)
     button.findChild<QSlider *>(QStringLiteral("edge_width_scroller"))->setValue(6);
     button.draw();
     save(button, "button_creator");
+    BatchConverterWindow batch(*e.env.ctx);
+    batch.findChild<QComboBox *>(QStringLiteral("dither_method"))->setCurrentIndex(1);
+    batch.show();
+    QApplication::processEvents();
+    batch.grab().save(out + QStringLiteral("/batch_converter.png"));
     // The editor after a turn: the details give the turned picture's size.
     EditStep turn;
     ASSERT_TRUE(parseStep(QStringLiteral("rotate=30"), turn, nullptr));
