@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "widgets/FolderLists.h"
+#include "imaging/ImageEdits.h"
 #include "imaging/ImageView.h"
 
 #include <QCloseEvent>
@@ -23,10 +24,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-namespace {
-const char *const DitherNames[] = {"No dithering", "Floyd-Steinberg", "Stucki", "Burkes",
-                                   "Sierra",       "Stevenson-Arce",  "Jarvis", "Ordered"};
-}
 
 BatchConverterWindow::BatchConverterWindow(AppContext &ctx, QWidget *parent)
     : QDialog(parent, Qt::Window)
@@ -85,8 +82,7 @@ BatchConverterWindow::BatchConverterWindow(AppContext &ctx, QWidget *parent)
     auto *ditherLabel = new QLabel(QStringLiteral("&Dithering Method"), this);
     m_dither = new QComboBox(this);
     m_dither->setObjectName(QStringLiteral("dither_method"));
-    for (const char *n : DitherNames)
-        m_dither->addItem(QLatin1String(n));
+    m_dither->addItems(ImageEdits::ditherMethodNames());
     ditherLabel->setBuddy(m_dither);
     middle->addWidget(ditherLabel);
     middle->addWidget(m_dither);

@@ -11,9 +11,16 @@ namespace {
 const char *const Usage =
     "usage: pexora --image-edit FILE [--apply STEP]... [--save | --save-as OUT --format JPEG|GIF|BMP\n"
     "              [--depth 24|8|4] [--quality 5-100]]\n"
-    "STEP: flip-horizontal, flip-vertical, rotate=ANGLE, resize=W,H, resize-percent=P, canvas=W,H,BOX[,#RRGGBB],\n"
-    "      colour=BITS[,current|optimized|windows[,DITHER]], emboss=DIR,DEPTH, shadow=D,B,S,DIR[,#RRGGBB],\n"
-    "      text=X,Y,left|center|right,FAMILY,POINTS,#RRGGBB,TEXT, button=CORNER,W,straight|ramp, undo, redo";
+    "STEP: flip-horizontal, flip-vertical, rotate=ANGLE, resize=W,H, resize-percent=P, canvas=W,H,PLACE[,#RRGGBB],\n"
+    "      colour=BITS[,current|optimized|windows[,DITHER]], emboss=DIR,DEPTH, shadow=D,B,S,CORNER[,#RRGGBB],\n"
+    "      text=X,Y,left|center|right,FAMILY,POINTS,#RRGGBB,TEXT, button=CORNER,W,straight|ramp, undo, redo\n"
+    "PLACE (where canvas puts the picture): 0 top-left, 1 top, 2 top-right, 3 left, 4 centre, 5 right,\n"
+    "      6 bottom-left, 7 bottom, 8 bottom-right\n"
+    "CORNER (shadow: where the shadow falls; button: where the light comes from):\n"
+    "      shadow 0, button 1 top-left; shadow 1, button 2 top-right; shadow 2, button 3 bottom-right;\n"
+    "      shadow 3, button 4 bottom-left\n"
+    "DIR (emboss): 0 n, 1 ne, 2 e, 3 se, 4 s, 5 sw, 6 w, 7 nw\n"
+    "Names may be given in any case, with spaces, hyphens or underscores.";
 
 bool usage(QTextStream &err, const QString &problem)
 {

@@ -296,9 +296,7 @@ ColourConvertDialog::ColourConvertDialog(AppContext &ctx, QWidget *parent) : QDi
     auto *dl = new QLabel(QStringLiteral("&Dithering Method"), this);
     m_dither = new QComboBox(this);
     m_dither->setObjectName(QStringLiteral("dither_method"));
-    for (const char *n : {"No dithering", "Floyd Stienberg", "Stucki", "Burkes", "Sierra", "Stevenson Arce", "Jarvis",
-                          "Ordered"})
-        m_dither->addItem(QLatin1String(n));
+    m_dither->addItems(ditherMethodNames());
     dl->setBuddy(m_dither);
     outer->addWidget(dl);
     outer->addWidget(m_dither);
@@ -385,6 +383,9 @@ ResizeImageDialog::ResizeImageDialog(AppContext &ctx, int w, int h, QWidget *par
     }
     outer->addLayout(row);
     connect(m_wSlider, &QSlider::valueChanged, this, &ResizeImageDialog::widthSlider);
+    // Typing one side brings the other along while Keep Aspect is ticked.
+    connect(m_width, &QLineEdit::textEdited, this, [this](const QString &t) { typed(t, m_w, m_h, m_height); });
+    connect(m_height, &QLineEdit::textEdited, this, [this](const QString &t) { typed(t, m_h, m_w, m_width); });
     connect(m_hSlider, &QSlider::valueChanged, this, &ResizeImageDialog::heightSlider);
     addDialogButtons(this, outer, ctx, 95, QStringLiteral("ok_button"), QStringLiteral("help_button"),
                      QStringLiteral("cancel_button"));
@@ -423,8 +424,18 @@ void ResizeImageDialog::heightSlider(int p)
 
 void ResizeImageDialog::times(double f)
 {
-    m_width->setText(QString::number(m_w * f));
-    m_height->setText(QString::number(m_h * f));
+    m_width->setText(QString::number(scaledSide(m_w, f)));
+    m_height->setText(QString::number(scaledSide(m_h, f)));
+}
+
+void ResizeImageDialog::typed(const QString &text, int side, int otherSide, QLineEdit *other)
+{
+    if (!m_keep->isChecked())
+        return;
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (ok && std::isfinite(v) && v > 0 && v <= MaxSide)
+        other->setText(QString::number(sideKeepingAspect(v, side, otherSide)));
 }
 
 EditStep ResizeImageDialog::step() const
@@ -489,13 +500,11 @@ ResizeCanvasDialog::ResizeCanvasDialog(AppContext &ctx, int w, int h, QWidget *p
     auto *place = new QGroupBox(QStringLiteral("Place original image"), this);
     auto *pg = new QGridLayout(place);
     pg->setSpacing(2);
-    static const char *where[9] = {"Top left", "Top", "Top right", "Left", "Centre", "Right",
-                                   "Bottom left", "Bottom", "Bottom right"};
     for (int i = 0; i < 9; ++i) {
         m_boxes[i] = new QPushButton(place);
         m_boxes[i]->setObjectName(QStringLiteral("place_box(%1)").arg(i));
-        m_boxes[i]->setAccessibleName(QLatin1String(where[i]));
-        m_boxes[i]->setToolTip(QLatin1String(where[i]));
+        m_boxes[i]->setAccessibleName(canvasPlaceNames()[i]);
+        m_boxes[i]->setToolTip(canvasPlaceNames()[i]);
         m_boxes[i]->setFixedSize(24, 24);
         pg->addWidget(m_boxes[i], i / 3, i % 3);
         connect(m_boxes[i], &QPushButton::clicked, this, [this, i] { placeAt(i); });
@@ -587,7 +596,8 @@ void RotateDialog::changed(int)
 {
     m_angle->setNum(angle());
     Image p = m_small;
-    p.rotate(angle() * 100, false, Qt::black);
+    // Grown to hold the whole turned picture; the preview scales it to fit.
+    p.rotate(angle() * 100, true, Qt::black);
     m_preview->setImage(p);
 }
 
@@ -633,13 +643,12 @@ DropShadowDialog::DropShadowDialog(AppContext &ctx, const Image &source, QWidget
     auto *opts = new QHBoxLayout;
     auto *dir = new QGroupBox(QStringLiteral("Direction of shadow"), this);
     auto *dg = new QGridLayout(dir);
-    static const char *where[4] = {"Top left", "Top right", "Bottom right", "Bottom left"};
     static const int cells[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (int i = 0; i < 4; ++i) {
         m_dirs[i] = new QPushButton(dir);
         m_dirs[i]->setObjectName(QStringLiteral("shadow_direction(%1)").arg(i));
-        m_dirs[i]->setAccessibleName(QLatin1String(where[i]));
-        m_dirs[i]->setToolTip(QLatin1String(where[i]));
+        m_dirs[i]->setAccessibleName(cornerNames()[i]);
+        m_dirs[i]->setToolTip(cornerNames()[i]);
         m_dirs[i]->setFixedSize(24, 24);
         dg->addWidget(m_dirs[i], cells[i][0], cells[i][1]);
         connect(m_dirs[i], &QPushButton::clicked, this, [this, i] {
@@ -866,14 +875,13 @@ ButtonCreatorDialog::ButtonCreatorDialog(AppContext &ctx, const Image &source, Q
     picture->setSpacing(0);
     m_view = framedPreview(this, QStringLiteral("Lead1"), QSize(337, 140));
     m_view->setAccessibleName(QStringLiteral("Button picture"));
-    static const char *where[4] = {"Light from the top left", "Light from the top right", "Light from the bottom right",
-                                   "Light from the bottom left"};
     static const int cells[4][2] = {{0, 0}, {0, 2}, {2, 2}, {2, 0}};
     for (int i = 0; i < 4; ++i) {
+        const QString where = QStringLiteral("Light from the ") + cornerNames()[i].toLower();
         m_lamps[i] = new QPushButton(this);
         m_lamps[i]->setObjectName(QStringLiteral("imglight(%1)").arg(i));
-        m_lamps[i]->setToolTip(QLatin1String(where[i]));
-        m_lamps[i]->setAccessibleName(QLatin1String(where[i]));
+        m_lamps[i]->setToolTip(where);
+        m_lamps[i]->setAccessibleName(where);
         m_lamps[i]->setIconSize(QSize(22, 22));
         m_lamps[i]->setFixedSize(28, 28);
         m_lamps[i]->setFlat(true);

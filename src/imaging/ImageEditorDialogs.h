@@ -90,6 +90,7 @@ private:
     void widthSlider(int p);
     void heightSlider(int p);
     void times(double f);
+    void typed(const QString &text, int side, int otherSide, QLineEdit *other);
     AppContext &m_ctx;
     int m_w, m_h;
     bool m_following = false;

@@ -112,7 +112,7 @@ ImageEditorWindow::ImageEditorWindow(AppContext &ctx, QWidget *parent)
         p.setClipRect(QRect(QPoint(0, 0), QSize(m_view->image().width(), m_view->image().height())));
         paintText(p, area, m_textEntry->align(), m_textEntry->drawingFont(), m_textEntry->colour(), m_textEntry->text());
     });
-    m_closeQuery = m_ctx.addCloseQuery([this] { return queryClose(); });
+    m_closeQuery = m_ctx.addCloseQuery([this] { return queryExit(); });
     updateState();
     resize(760, 520);
 }
@@ -256,21 +256,31 @@ void ImageEditorWindow::imageChanged()
 {
     const Image &img = image();
     m_view->setFixedSize(img.isNull() ? QSize(1, 1) : QSize(img.width(), img.height()));
+    // Any change of the picture ends the text shown on the screen only.
+    m_textShown = false;
     m_view->update();
+    showPictureDetails();
     updateState();
 }
 
-void ImageEditorWindow::showDetails()
+void ImageEditorWindow::showFileDetails()
 {
     const QFileInfo fi(m_file);
-    const ImageFileInfo info = imageFileInfo(m_file);
     m_fileName->setText(fi.fileName());
     m_size->setText(QString::number(fi.size()));
-    m_width->setText(QString::number(info.ok ? info.width : image().width()));
-    m_height->setText(QString::number(info.ok ? info.height : image().height()));
-    const int bits = info.ok && info.bits > 0 ? info.bits : image().bits();
-    m_colours->setText(QString::number(qint64(1) << std::min(bits, 32)));
-    m_format->setText(formatName(info.format));
+    m_format->setText(formatName(imageFileInfo(m_file).format));
+}
+
+void ImageEditorWindow::showPictureDetails()
+{
+    // The picture as it is now, after rotating, resizing or converting.
+    const Image &img = image();
+    if (!m_loaded || img.isNull())
+        return;
+    m_width->setText(QString::number(img.width()));
+    m_height->setText(QString::number(img.height()));
+    // Transparency is no colour: 32-bit pictures have as many as 24-bit ones.
+    m_colours->setText(QString::number(qint64(1) << std::min(img.bits(), 24)));
 }
 
 void ImageEditorWindow::load()
@@ -312,9 +322,9 @@ bool ImageEditorWindow::loadFile(const QString &path)
     m_history.clear();
     m_loaded = true;
     m_modified = false;
-    m_textShown = false;
+    m_hasTextPoint = false;
     m_view->setImage(img);
-    showDetails();
+    showFileDetails();
     imageChanged();
     return true;
 }
@@ -330,7 +340,7 @@ bool ImageEditorWindow::save()
         return false;
     }
     m_modified = false;
-    showDetails();
+    showFileDetails();
     updateState();
     return true;
 }
@@ -464,13 +474,14 @@ void ImageEditorWindow::showTextAt(const QPoint &imagePos)
         return;
     m_textPoint = imagePos;
     m_textShown = true;
+    m_hasTextPoint = true;
     m_view->update();
 }
 
 void ImageEditorWindow::placeText()
 {
     // A right click before any left click has no point to draw at.
-    if (!m_textMode || !m_textShown || !m_textEntry || m_textEntry->text().isEmpty())
+    if (!m_textMode || !m_hasTextPoint || !m_textEntry || m_textEntry->text().isEmpty())
         return;
     Image out = image();
     QString error;
@@ -492,19 +503,28 @@ bool ImageEditorWindow::queryClose()
         Prompts::Buttons::YesNoCancel, Prompts::Icon::Question, Prompts::Answer::Cancel);
     if (answer == Prompts::Answer::Yes)
         return save();
-    if (answer == Prompts::Answer::No) {
-        // The changes are given up: a later question (the window closing
-        // after the program's own close query) does not ask again.
-        m_modified = false;
-        updateState();
-        return true;
+    // No lets the caller go on; the picture keeps its unsaved mark until
+    // another one replaces it or the window closes.
+    return answer == Prompts::Answer::No;
+}
+
+bool ImageEditorWindow::queryExit()
+{
+    if (!queryClose())
+        return false;
+    if (m_modified) {
+        // Answered No: the picture is given up with its window, so neither
+        // the window's own close nor a later Close can ask again or lose it
+        // unasked (when another window stops the program ending).
+        m_givenUp = true;
+        close();
     }
-    return false;
+    return true;
 }
 
 void ImageEditorWindow::closeEvent(QCloseEvent *e)
 {
-    if (!queryClose()) {
+    if (!m_givenUp && !queryClose()) {
         e->ignore();
         return;
     }

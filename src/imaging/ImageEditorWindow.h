@@ -41,8 +41,11 @@ public:
     void change(const Image &result);
     void undo();
     void redo();
-    // Asks about unsaved changes; false keeps the window open.
+    // Asks about unsaved changes: false for Cancel (or a failed save), true
+    // once saved or for No, which leaves the picture and its mark alone.
     bool queryClose();
+    // The program's close query: as queryClose(), and No closes the window.
+    bool queryExit();
 
     const Image &image() const;
     bool isModified() const { return m_modified; }
@@ -65,7 +68,8 @@ protected:
 private:
     void buildMenus();
     void updateState();
-    void showDetails();
+    void showFileDetails();
+    void showPictureDetails();
     void imageChanged();
     void createText();
     void emboss();
@@ -88,7 +92,9 @@ private:
     bool m_modified = false;
     EmbossSettings m_emboss;
     bool m_textMode = false;
-    bool m_textShown = false;
+    bool m_textShown = false;   // the text is shown over the picture
+    bool m_hasTextPoint = false; // a point was shown since the load
+    bool m_givenUp = false;
     QPoint m_textPoint;
     TextEntryDialog *m_textEntry = nullptr;
     int m_closeQuery = 0;

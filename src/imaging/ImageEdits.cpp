@@ -32,6 +32,39 @@ int widthForPercent(int w, int percent) { return roundHalfEven(double(w) * perce
 int heightForPercent(int h, int percent) { return int(qint64(h) * percent / 100); }
 int widthFollowingHeight(int w, int percent) { return int(qint64(w) * percent / 100); }
 
+int scaledSide(int side, double factor) { return std::max(1, roundHalfEven(side * factor)); }
+
+int sideKeepingAspect(double typed, int typedSide, int otherSide)
+{
+    if (typedSide <= 0)
+        return otherSide;
+    return std::max(1, roundHalfEven(typed * otherSide / typedSide));
+}
+
+const QStringList &canvasPlaceNames()
+{
+    static const QStringList names{QStringLiteral("Top left"),    QStringLiteral("Top"),    QStringLiteral("Top right"),
+                                   QStringLiteral("Left"),        QStringLiteral("Centre"), QStringLiteral("Right"),
+                                   QStringLiteral("Bottom left"), QStringLiteral("Bottom"), QStringLiteral("Bottom right")};
+    return names;
+}
+
+const QStringList &cornerNames()
+{
+    static const QStringList names{QStringLiteral("Top left"), QStringLiteral("Top right"),
+                                   QStringLiteral("Bottom right"), QStringLiteral("Bottom left")};
+    return names;
+}
+
+const QStringList &ditherMethodNames()
+{
+    static const QStringList names{QStringLiteral("No dithering"), QStringLiteral("Floyd-Steinberg"),
+                                   QStringLiteral("Stucki"),       QStringLiteral("Burkes"),
+                                   QStringLiteral("Sierra"),       QStringLiteral("Stevenson-Arce"),
+                                   QStringLiteral("Jarvis"),       QStringLiteral("Ordered")};
+    return names;
+}
+
 static bool failWith(QString *error, const QString &text)
 {
     if (error)
@@ -374,6 +407,38 @@ bool bad(QString *error, const QString &text)
     return false;
 }
 
+// A name as the command line may spell it: any case, words joined by
+// spaces, hyphens or underscores.
+QString nameKey(const QString &t)
+{
+    QString k = t.trimmed().toLower();
+    k.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
+    return k.simplified();
+}
+
+// The index of a named place (or its number, first + 0..): -1 when neither.
+int placeIndex(const QString &t, const QStringList &names, int first)
+{
+    QString key = nameKey(t);
+    key.replace(QLatin1String("center"), QLatin1String("centre"));
+    if (key.startsWith(QLatin1String("light from the ")))
+        key = key.mid(15);
+    for (int i = 0; i < names.size(); ++i)
+        if (nameKey(names[i]) == key)
+            return first + i;
+    int v = 0;
+    return number(t, first, first + int(names.size()) - 1, v) ? v : -1;
+}
+
+// "top-left, top, ..." for a usage message.
+QString nameList(const QStringList &names)
+{
+    QStringList out;
+    for (const QString &n : names)
+        out << nameKey(n).replace(QLatin1Char(' '), QLatin1Char('-'));
+    return out.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 bool parseStep(const QString &text, EditStep &step, QString *error)
@@ -418,9 +483,10 @@ bool parseStep(const QString &text, EditStep &step, QString *error)
     }
     if (name == QLatin1String("canvas")) {
         step.kind = EditStep::Canvas;
-        int box = 0;
-        if (!needs(3, 4) || !decimal(a[0], step.w) || !decimal(a[1], step.h) || !number(a[2], 0, 8, box))
-            return bad(error, what + QStringLiteral("give canvas=WIDTH,HEIGHT,BOX(0-8)[,#RRGGBB]"));
+        const int box = needs(3, 4) ? placeIndex(a[2], canvasPlaceNames(), 0) : -1;
+        if (!needs(3, 4) || !decimal(a[0], step.w) || !decimal(a[1], step.h) || box < 0)
+            return bad(error, what + QStringLiteral("give canvas=WIDTH,HEIGHT,PLACE[,#RRGGBB]; PLACE is 0-8 or one of ")
+                                  + nameList(canvasPlaceNames()));
         step.n = {box};
         step.colour = defaultBackColour();
         if (a.size() == 4 && !colourValue(a[3], step.colour))
@@ -461,16 +527,20 @@ bool parseStep(const QString &text, EditStep &step, QString *error)
         int dir = needs(2, 2) ? int(dirs.indexOf(a[0].trimmed().toLower())) : -1;
         int depth = 0;
         if (!needs(2, 2) || (dir < 0 && !number(a[0], 0, 7, dir)) || !number(a[1], 1, 1000, depth))
-            return bad(error, what + QStringLiteral("give emboss=DIRECTION(0-7),DEPTH(1-1000)"));
+            return bad(error, what + QStringLiteral("give emboss=DIRECTION,DEPTH(1-1000); DIRECTION is 0-7 or one of "
+                                                    "n, ne, e, se, s, sw, w, nw"));
         step.n = {dir, depth};
         return true;
     }
     if (name == QLatin1String("shadow")) {
         step.kind = EditStep::Shadow;
-        int d = 0, b = 0, s = 0, dir = 0;
+        int d = 0, b = 0, s = 0;
+        const int dir = needs(4, 5) ? placeIndex(a[3], cornerNames(), 0) : -1;
         if (!needs(4, 5) || !number(a[0], 1, 20, d) || !number(a[1], 1, 1000, b) || !number(a[2], 1, 30, s)
-            || !number(a[3], 0, 3, dir))
-            return bad(error, what + QStringLiteral("give shadow=DEPTH(1-20),BRIGHTNESS(1-1000),SOFTNESS(1-30),DIRECTION(0-3)[,#RRGGBB]"));
+            || dir < 0)
+            return bad(error, what + QStringLiteral("give shadow=DEPTH(1-20),BRIGHTNESS(1-1000),SOFTNESS(1-30),"
+                                                    "DIRECTION[,#RRGGBB]; DIRECTION is 0-3 or one of ")
+                                  + nameList(cornerNames()));
         step.n = {d, b, s, dir};
         step.colour = defaultBackColour();
         if (a.size() == 5 && !colourValue(a[4], step.colour))
@@ -499,11 +569,13 @@ bool parseStep(const QString &text, EditStep &step, QString *error)
     }
     if (name == QLatin1String("button")) {
         step.kind = EditStep::Button;
-        int corner = 0, w = 0;
+        int w = 0;
         const QString type = needs(3, 3) ? a[2].trimmed().toLower() : QString();
-        if (!needs(3, 3) || !number(a[0], 1, 4, corner) || !number(a[1], 1, MaxSide, w)
+        const int corner = needs(3, 3) ? placeIndex(a[0], cornerNames(), 1) : -1;
+        if (!needs(3, 3) || corner < 0 || !number(a[1], 1, MaxSide, w)
             || (type != QLatin1String("straight") && type != QLatin1String("ramp")))
-            return bad(error, what + QStringLiteral("give button=CORNER(1-4),WIDTH,straight|ramp"));
+            return bad(error, what + QStringLiteral("give button=CORNER,WIDTH,straight|ramp; CORNER is 1-4 or one of ")
+                                  + nameList(cornerNames()));
         step.n = {corner, w};
         step.ramp = type == QLatin1String("ramp");
         return true;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <deque>
 
 class QPainter;
@@ -31,6 +32,12 @@ int widthForPercent(int w, int percent);
 int heightForPercent(int h, int percent);
 int widthFollowingHeight(int w, int percent);
 
+// Resize image dialog, x4 / x2 / 1/2 / 1/4 buttons and Keep Aspect: a side
+// times a factor as whole pixels (halves to even, at least 1), and the side
+// that keeps the aspect of w x h when the other one is typed.
+int scaledSide(int side, double factor);
+int sideKeepingAspect(double typed, int typedSide, int otherSide);
+
 // Resamples to the rounded size; false with *error for a refused size.
 bool resizeImage(Image &image, double w, double h, QString *error);
 
@@ -38,6 +45,14 @@ bool resizeImage(Image &image, double w, double h, QString *error);
 // grid box 0..8 (row by row from the top left); halves round down.
 QPoint canvasOrigin(int canvasW, int canvasH, int w, int h, int box);
 bool resizeCanvas(Image &image, double canvasW, double canvasH, int box, const QColor &back, QString *error);
+
+// The names the dialogs show: the canvas grid boxes 0..8 ("Top left" ..
+// "Bottom right") and the corners 0..3 of the shadow direction (and, one
+// higher, of the button creator's light).
+const QStringList &canvasPlaceNames();
+const QStringList &cornerNames();
+// The dithering methods in the order of their codes, as the lists show them.
+const QStringList &ditherMethodNames();
 
 // Rotates by whole degrees (counter-clockwise), growing to fit, black corners.
 bool rotateDegrees(Image &image, int degrees, QString *error);
@@ -111,10 +126,12 @@ private:
 
 // One dialog's OK with its values, as `pexora --image-edit --apply` takes it:
 // flip-horizontal, flip-vertical, rotate=A, resize=W,H, resize-percent=P,
-// canvas=W,H,BOX[,#RRGGBB], colour=BITS[,current|optimized|windows[,DITHER]],
-// emboss=DIR,DEPTH, shadow=D,B,S,DIR[,#RRGGBB],
+// canvas=W,H,PLACE[,#RRGGBB], colour=BITS[,current|optimized|windows[,DITHER]],
+// emboss=DIR,DEPTH, shadow=D,B,S,CORNER[,#RRGGBB],
 // text=X,Y,left|center|right,FAMILY,POINTS,#RRGGBB,TEXT,
-// button=CORNER,W,straight|ramp, undo, redo.
+// button=CORNER,W,straight|ramp, undo, redo. PLACE is a grid box 0..8 or
+// its name, CORNER a number (shadow 0..3, button 1..4) or a corner's name;
+// names in any case, with spaces, hyphens or underscores.
 struct EditStep {
     enum Kind { FlipHorizontal, FlipVertical, Rotate, Resize, ResizePercent, Canvas, Colour, Emboss, Shadow, Text,
                 Button, Undo, Redo };

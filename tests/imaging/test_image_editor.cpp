@@ -1,4 +1,5 @@
 #include "ImagingTestUtil.h"
+#include "imaging/BatchConverterWindow.h"
 #include "imaging/ImageEditCommand.h"
 #include "imaging/ImageEditorWindow.h"
 #include "imaging/ImageView.h"
@@ -6,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QScrollArea>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -55,9 +58,9 @@ void ok(QDialog *d) { child<QPushButton>(d, "ok_button")->click(); }
 
 struct Editor {
     TestEnv env;
-    ImageEditorWindow *w;
+    QPointer<ImageEditorWindow> w; // a window that closes deletes itself
     Editor() { w = new ImageEditorWindow(*env.ctx); }
-    ~Editor() { delete w; }
+    ~Editor() { delete w.data(); }
     QString copy(const char *fixtureName, const QString &as = {})
     {
         return env.writeFile(as.isEmpty() ? QLatin1String(fixtureName) : as, readFixture(fixtureName));
@@ -229,6 +232,54 @@ TEST(ImageEditor, CloseButtonAndLoadAsk)
     EXPECT_TRUE(e.w->isModified());
 }
 
+TEST(ImageEditor, LoadThatEndsWithoutAPictureKeepsTheUnsavedMark)
+{
+    // "No" to the question only lets the load go on: while no other picture
+    // arrives, the changed one stays as it was and Close still asks.
+    enum Way { OpenDialogCancelled, PickerCancelled, UnreadableFile };
+    for (Way way : {OpenDialogCancelled, PickerCancelled, UnreadableFile}) {
+        SCOPED_TRACE(int(way));
+        Editor e;
+        ASSERT_TRUE(e.w->loadFile(e.picture(20, 10, QStringLiteral("pic.bmp"))));
+        e.w->show();
+        e.trigger("mnuFlipVertical");
+        const QImage changed = e.w->image().toRgb();
+        e.env.prompts->answers.push_back(Prompts::Answer::No);
+        if (way == PickerCancelled) {
+            e.env.ctx->showImageLoader = [&](QWidget *) { e.env.ctx->imageResult.clear(); };
+        } else {
+            e.env.ctx->config.UseThumbnails = false;
+            if (way == OpenDialogCancelled)
+                e.env.prompts->files.push_back(std::nullopt);
+            else
+                e.env.prompts->files.push_back(e.env.writeFile(QStringLiteral("bad.gif"), "not a picture"));
+        }
+        e.trigger("mnuLoad");
+        EXPECT_TRUE(e.w->isModified());
+        EXPECT_EQ(e.w->windowTitle(), QStringLiteral("Image Editor - pic.bmp *"));
+        EXPECT_EQ(e.w->image().toRgb(), changed);
+        EXPECT_TRUE(e.w->history().canUndo());
+        e.env.prompts->answers.push_back(Prompts::Answer::Cancel);
+        e.trigger("mnuClose");
+        EXPECT_EQ(e.env.prompts->questions().size(), 2);
+        EXPECT_TRUE(e.w->isVisible());
+    }
+}
+
+TEST(ImageEditor, ExitAnsweredNoClosesTheEditorWithoutAskingAgain)
+{
+    Editor e;
+    ASSERT_TRUE(e.w->loadFile(e.picture(20, 10, QStringLiteral("pic.bmp"))));
+    e.w->show();
+    e.trigger("mnuFlipVertical");
+    e.env.prompts->answers.push_back(Prompts::Answer::No);
+    EXPECT_TRUE(e.env.ctx->runCloseQueries());
+    // The picture is given up with its window: nothing is left that a later
+    // Close could throw away unasked, and the window's own close asks nothing.
+    ASSERT_FALSE(e.w && e.w->isVisible());
+    EXPECT_EQ(e.env.prompts->questions().size(), 1);
+}
+
 TEST(ImageEditor, SaveAsFormatsAndDepthsReadBack)
 {
     struct Case {
@@ -381,8 +432,217 @@ TEST(ImageEditor, ResizeDialogSliders)
     EXPECT_EQ(w->text(), QStringLiteral("10"));
     EXPECT_EQ(h->text(), QStringLiteral("76"));
     child<QPushButton>(&d, "times_half")->click();
-    EXPECT_EQ(w->text(), QStringLiteral("50.5"));
-    EXPECT_EQ(d.step().w, 50.5);
+    EXPECT_EQ(w->text(), QStringLiteral("50"));
+    EXPECT_EQ(d.step().w, 50);
+}
+
+TEST(ImageEditor, ResizeDialogGivesWholePixelsAndKeepsTheAspectOfTypedSizes)
+{
+    TestEnv env;
+    {
+        // Halves and quarters round to whole pixels (halves to the even
+        // neighbour, as the width slider does); nothing falls below 1.
+        struct Case {
+            const char *button;
+            int w, h;
+            const char *width, *height;
+        } cases[] = {
+            {"times_half", 597, 301, "298", "150"}, {"times_half", 599, 303, "300", "152"},
+            {"times_quarter", 597, 301, "149", "75"}, {"times_quarter", 2, 1, "1", "1"},
+            {"times_2", 597, 301, "1194", "602"},   {"times_4", 10, 3, "40", "12"},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.button);
+            ResizeImageDialog d(*env.ctx, c.w, c.h);
+            child<QPushButton>(&d, c.button)->click();
+            EXPECT_EQ(child<QLineEdit>(&d, "new_width")->text(), QLatin1String(c.width));
+            EXPECT_EQ(child<QLineEdit>(&d, "new_height")->text(), QLatin1String(c.height));
+        }
+    }
+    // A typed width brings the height along with Keep Aspect, and the other way round.
+    struct Typed {
+        const char *box;
+        const char *text;
+        bool keep;
+        const char *width, *height;
+    } typed[] = {
+        {"new_width", "50", true, "50", "25"},   {"new_height", "102", true, "202", "102"},
+        {"new_width", "1", true, "1", "1"},      {"new_width", "50", false, "50", "51"},
+        {"new_width", "abc", true, "abc", "51"}, {"new_height", "", true, "101", ""},
+    };
+    for (const Typed &t : typed) {
+        SCOPED_TRACE(std::string(t.box) + "=" + t.text);
+        ResizeImageDialog d(*env.ctx, 101, 51);
+        child<QCheckBox>(&d, "keep_aspect")->setChecked(t.keep);
+        auto *box = child<QLineEdit>(&d, t.box);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, QLatin1String(t.text));
+        EXPECT_EQ(child<QLineEdit>(&d, "new_width")->text(), QLatin1String(t.width));
+        EXPECT_EQ(child<QLineEdit>(&d, "new_height")->text(), QLatin1String(t.height));
+    }
+}
+
+TEST(ImageEditor, DetailsFollowThePicture)
+{
+    Editor e;
+    const QString path = e.picture(40, 20, QStringLiteral("d.bmp"));
+    ASSERT_TRUE(e.w->loadFile(path));
+    const QString size = e.text("ie_size");
+    auto expect = [&](const char *w, const char *h, const char *colours) {
+        EXPECT_EQ(e.text("ie_width"), QLatin1String(w));
+        EXPECT_EQ(e.text("ie_height"), QLatin1String(h));
+        EXPECT_EQ(e.text("ie_colours"), QLatin1String(colours));
+        // The file's own facts stay until it is saved.
+        EXPECT_EQ(e.text("ie_filename"), QStringLiteral("d.bmp"));
+        EXPECT_EQ(e.text("ie_size"), size);
+        EXPECT_EQ(e.text("ie_format"), QStringLiteral("BMP"));
+    };
+    expect("40", "20", "16777216");
+    whenModal([](QDialog *d) {
+        child<QSlider>(d, "angle_scroller")->setValue(270);
+        ok(d);
+    });
+    e.trigger("mnuRotate");
+    expect("20", "40", "16777216");
+    whenModal([](QDialog *d) {
+        child<QLineEdit>(d, "new_width")->setText(QStringLiteral("7"));
+        child<QLineEdit>(d, "new_height")->setText(QStringLiteral("9"));
+        ok(d);
+    });
+    e.trigger("mnuResizeImage");
+    expect("7", "9", "16777216");
+    whenModal([](QDialog *d) {
+        child<QRadioButton>(d, "bits_4")->click();
+        ok(d);
+    });
+    e.trigger("mnuColourConversion");
+    expect("7", "9", "16");
+    e.trigger("mnuUndo");
+    expect("7", "9", "16777216");
+    e.trigger("mnuUndo");
+    e.trigger("mnuUndo");
+    expect("40", "20", "16777216");
+    e.trigger("mnuRedo");
+    expect("20", "40", "16777216");
+
+    // A picture with transparency counts the colours of its 24 colour bits.
+    QImage clear(30, 10, QImage::Format_ARGB32);
+    clear.fill(qRgba(200, 10, 10, 100));
+    const QString png = e.env.workPath(QStringLiteral("clear.png"));
+    ASSERT_TRUE(clear.save(png));
+    ASSERT_TRUE(e.w->loadFile(png));
+    EXPECT_EQ(e.text("ie_width"), QStringLiteral("30"));
+    EXPECT_EQ(e.text("ie_colours"), QStringLiteral("16777216"));
+}
+
+TEST(ImageEditor, DitheringMethodsAreSpeltAlikeInEveryWindow)
+{
+    TestEnv env;
+    auto items = [](QWidget *w) {
+        QStringList out;
+        auto *box = child<QComboBox>(w, "dither_method");
+        for (int i = 0; box && i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    ColourConvertDialog colour(*env.ctx);
+    BatchConverterWindow batch(*env.ctx);
+    const QStringList methods{QStringLiteral("No dithering"), QStringLiteral("Floyd-Steinberg"), QStringLiteral("Stucki"),
+                              QStringLiteral("Burkes"),       QStringLiteral("Sierra"),          QStringLiteral("Stevenson-Arce"),
+                              QStringLiteral("Jarvis"),       QStringLiteral("Ordered")};
+    EXPECT_EQ(items(&colour), methods);
+    EXPECT_EQ(items(&batch), methods);
+    // The list's place is the method's code.
+    child<QRadioButton>(&colour, "bits_8")->click();
+    child<QComboBox>(&colour, "dither_method")->setCurrentIndex(1);
+    EXPECT_EQ(colour.step().dither, Image::Dither::FloydSteinberg);
+    const QString help = QString::fromUtf8(TestEnv::readFile(QStringLiteral(PEXORA_SOURCE_DIR "/help/image_colour_conversion.html")));
+    EXPECT_TRUE(help.contains(QLatin1String("Floyd-Steinberg")));
+    EXPECT_FALSE(help.contains(QLatin1String("Stienberg")));
+}
+
+TEST(ImageEditor, RotatePreviewShowsTheWholeTurnedPicture)
+{
+    TestEnv env;
+    Image wide;
+    ASSERT_TRUE(wide.create(200, 100, 24, Qt::red));
+    RotateDialog rotate(*env.ctx, wide);
+    auto *view = child<ImageView>(&rotate, "preview_picture");
+    struct Case {
+        int slider;
+        QSize turned; // the picture's bounding box after the turn
+    } cases[] = {{270, {100, 200}}, {225, {213, 213}}, {0, {200, 100}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.slider);
+        child<QSlider>(&rotate, "angle_scroller")->setValue(c.slider);
+        const Image &p = rotate.previewImage();
+        EXPECT_NEAR(p.width(), c.turned.width(), 2);
+        EXPECT_NEAR(p.height(), c.turned.height(), 2);
+        // All of the red area is there ...
+        const QImage q = p.toRgb();
+        qint64 red = 0;
+        for (int y = 0; y < q.height(); ++y)
+            for (int x = 0; x < q.width(); ++x)
+                red += qRed(q.pixel(x, y)) > 128 && qGreen(q.pixel(x, y)) < 100;
+        EXPECT_NEAR(double(red), 200.0 * 100.0, 200.0 * 100.0 * 0.03);
+        // ... and it is shown scaled into the preview.
+        const QRectF shown = view->imageRect();
+        EXPECT_GE(shown.left(), -0.5);
+        EXPECT_GE(shown.top(), -0.5);
+        EXPECT_LE(shown.right(), view->width() + 0.5);
+        EXPECT_LE(shown.bottom(), view->height() + 0.5);
+    }
+}
+
+TEST(ImageEditor, TextPreviewGoesWithTheNextOperation)
+{
+    struct Case {
+        const char *operation;
+        bool dialog;
+    } cases[] = {{"mnuFlipHorizontal", false}, {"mnuFlipVertical", false}, {"mnuRotate", true}, {"mnuEmboss", true},
+                 {"mnuUndo", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.operation);
+        Editor e;
+        // Yellow text on a picture without any yellow.
+        ASSERT_TRUE(e.w->loadFile(e.picture(200, 100, QStringLiteral("t.bmp"))));
+        e.w->show();
+        e.trigger("mnuFlipHorizontal"); // something for Undo to take back
+        e.env.prompts->fonts.push_back(QFont(QStringLiteral("DejaVu Sans"), 24));
+        e.env.prompts->colours.push_back(QColor(Qt::yellow));
+        whenModal([](QDialog *d) {
+            child<QPlainTextEdit>(d, "text_to_place")->setPlainText(QStringLiteral("Hello"));
+            child<QPushButton>(d, "font_button")->click();
+            child<QPushButton>(d, "colour_button")->click();
+            ok(d);
+        });
+        child<QPushButton>(e.w, "Command1")->click();
+        ImageView *view = e.w->view();
+        auto yellowShown = [&] {
+            const QImage shot = view->grab().toImage();
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QRgb px = shot.pixel(x, y);
+                    if (qRed(px) > 200 && qGreen(px) > 200 && qBlue(px) < 80)
+                        return true;
+                }
+            return false;
+        };
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(20, 20));
+        ASSERT_TRUE(yellowShown());
+        if (c.dialog)
+            whenModal([](QDialog *d) {
+                if (auto *angle = d->findChild<QSlider *>(QStringLiteral("angle_scroller")))
+                    angle->setValue(190);
+                ok(d);
+            });
+        e.trigger(c.operation);
+        EXPECT_FALSE(yellowShown());
+        // A right click still draws the text at the last point shown.
+        QTest::mouseClick(view, Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(yellowShown());
+    }
 }
 
 TEST(ImageEditor, CanvasStartsAtTheCentreBox)
@@ -596,6 +856,55 @@ TEST(ImageEditCommand, SavesAndExitCodes)
     EXPECT_EQ(TestEnv::readFile(png), before);
 }
 
+TEST(ImageEditCommand, PlacesAndCornersByTheirNames)
+{
+    TestEnv env;
+    Image src;
+    ASSERT_TRUE(src.create(60, 40, 24, QColor(10, 200, 30)));
+    const QString in = env.workPath(QStringLiteral("in.bmp"));
+    ASSERT_TRUE(src.save(in, Image::Format::Bmp, 24));
+    auto run = [](QStringList args, QString *errText) {
+        QTextStream err(errText);
+        args.prepend(QStringLiteral("pexora"));
+        return runImageEditCommand(args, err);
+    };
+    // Named as the dialogs show them, the same as by number.
+    const QString byName = env.workPath(QStringLiteral("by-name")), byNumber = env.workPath(QStringLiteral("by-number"));
+    QString text;
+    EXPECT_EQ(run({"--image-edit", in, "--apply", "canvas=100,100,Bottom right,#FFFFFF", "--apply",
+                   "shadow=5,1,10,top-left", "--apply", "button=BOTTOM-LEFT,2,ramp", "--save-as", byName, "--format",
+                   "BMP"},
+                  &text),
+              0)
+        << text.toStdString();
+    EXPECT_EQ(run({"--image-edit", in, "--apply", "canvas=100,100,8,#FFFFFF", "--apply", "shadow=5,1,10,0", "--apply",
+                   "button=4,2,ramp", "--save-as", byNumber, "--format", "BMP"},
+                  &text),
+              0);
+    EXPECT_EQ(TestEnv::readFile(byName + QStringLiteral(".bmp")), TestEnv::readFile(byNumber + QStringLiteral(".bmp")));
+    // A name that is none of them is a usage error that lists the names.
+    struct Bad {
+        const char *step;
+        const char *names;
+    } bad[] = {
+        {"canvas=100,100,middle", "top-left, top, top-right, left, centre, right, bottom-left, bottom, bottom-right"},
+        {"shadow=5,1,10,up", "top-left, top-right, bottom-right, bottom-left"},
+        {"button=left,2,ramp", "top-left, top-right, bottom-right, bottom-left"},
+    };
+    for (const Bad &b : bad) {
+        SCOPED_TRACE(b.step);
+        QString err;
+        EXPECT_EQ(run({"--image-edit", in, "--apply", QLatin1String(b.step), "--save"}, &err), 2);
+        EXPECT_TRUE(err.contains(QLatin1String(b.names))) << err.toStdString();
+    }
+    // The usage text explains the numbers.
+    QString usage;
+    EXPECT_EQ(run({"--image-edit", in}, &usage), 2);
+    for (const char *line : {"PLACE (where canvas puts the picture): 0 top-left, 1 top, 2 top-right, 3 left, 4 centre",
+                             "shadow 0, button 1 top-left", "shadow 3, button 4 bottom-left"})
+        EXPECT_TRUE(usage.contains(QLatin1String(line))) << line;
+}
+
 TEST(ImageEditor, HelpButtonsOpenTheirPages)
 {
     Editor e;
@@ -641,8 +950,12 @@ TEST(ImageEditor, DISABLED_EditorPictures)
         p.fillRect(q.rect(), g);
         p.drawImage(QRect(140, 60, 200, 200), QImage(QStringLiteral("/usr/share/pixmaps/debian-logo.png")));
     }
-    const QString photo = e.env.workPath(QStringLiteral("photo.jpg"));
-    ASSERT_TRUE(Image(q).save(photo, Image::Format::Jpeg, 24));
+    // IMAGE_EDITOR_SOURCE=FILE shows a picture of your own instead.
+    QString photo = qEnvironmentVariable("IMAGE_EDITOR_SOURCE");
+    if (photo.isEmpty()) {
+        photo = e.env.workPath(QStringLiteral("photo.jpg"));
+        ASSERT_TRUE(Image(q).save(photo, Image::Format::Jpeg, 24));
+    }
     ASSERT_TRUE(e.w->loadFile(photo));
     e.w->resize(820, 480);
     e.w->show();
@@ -659,8 +972,11 @@ TEST(ImageEditor, DISABLED_EditorPictures)
     direction.preview();
     save(direction, "filter_direction");
     ColourConvertDialog colour(*e.env.ctx);
+    colour.findChild<QRadioButton *>(QStringLiteral("bits_8"))->click();
+    colour.findChild<QComboBox *>(QStringLiteral("dither_method"))->setCurrentIndex(1);
     save(colour, "image_editor_colourconvert");
     ResizeImageDialog resize(*e.env.ctx, img.width(), img.height());
+    resize.findChild<QPushButton *>(QStringLiteral("times_half"))->click();
     save(resize, "image_editor_resizeimage");
     ResizeCanvasDialog canvas(*e.env.ctx, img.width(), img.height());
     save(canvas, "image_editor_resizecanvas");
@@ -676,4 +992,15 @@ TEST(ImageEditor, DISABLED_EditorPictures)
     button.findChild<QSlider *>(QStringLiteral("edge_width_scroller"))->setValue(6);
     button.draw();
     save(button, "button_creator");
+    BatchConverterWindow batch(*e.env.ctx);
+    batch.findChild<QComboBox *>(QStringLiteral("dither_method"))->setCurrentIndex(1);
+    batch.show();
+    QApplication::processEvents();
+    batch.grab().save(out + QStringLiteral("/batch_converter.png"));
+    // The editor after a turn: the details give the turned picture's size.
+    EditStep turn;
+    ASSERT_TRUE(parseStep(QStringLiteral("rotate=30"), turn, nullptr));
+    e.w->apply(turn);
+    QApplication::processEvents();
+    e.w->grab().save(out + QStringLiteral("/image_editor_rotated.png"));
 }

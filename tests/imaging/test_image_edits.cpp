@@ -370,3 +370,52 @@ TEST(ImageEdits, StepsParseAndApply)
     EXPECT_FALSE(applyStep(img, wide, &err, &refused));
     EXPECT_TRUE(refused);
 }
+
+TEST(ImageEdits, StepsTakeTheNamesTheDialogsShow)
+{
+    // The canvas boxes, shadow directions and light corners by the names of
+    // their dialogs (any case, spaces or hyphens), or by their numbers.
+    struct Case {
+        const char *text;
+        QList<int> n;
+    } cases[] = {
+        {"canvas=10,10,Top left", {0}},         {"canvas=10,10,top-left", {0}},
+        {"canvas=10,10,TOP", {1}},              {"canvas=10,10,top right", {2}},
+        {"canvas=10,10,left", {3}},             {"canvas=10,10,Centre", {4}},
+        {"canvas=10,10,center", {4}},           {"canvas=10,10,right", {5}},
+        {"canvas=10,10,bottom_left", {6}},      {"canvas=10,10,Bottom", {7}},
+        {"canvas=10,10, Bottom  Right ,#FF0000", {8}}, {"canvas=10,10,8", {8}},
+        {"shadow=5,1,10,Top left", {5, 1, 10, 0}},   {"shadow=5,1,10,top-right", {5, 1, 10, 1}},
+        {"shadow=5,1,10,BOTTOM RIGHT", {5, 1, 10, 2}}, {"shadow=5,1,10,bottom-left", {5, 1, 10, 3}},
+        {"shadow=5,1,10,3", {5, 1, 10, 3}},
+        {"button=top-left,2,straight", {1, 2}},      {"button=Top right,2,ramp", {2, 2}},
+        {"button=bottom right,2,ramp", {3, 2}},      {"button=Light from the bottom left,2,ramp", {4, 2}},
+        {"button=4,2,ramp", {4, 2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EditStep s;
+        QString err;
+        ASSERT_TRUE(parseStep(QString::fromUtf8(c.text), s, &err)) << err.toStdString();
+        EXPECT_EQ(s.n, c.n);
+    }
+    // A wrong name says which names there are.
+    struct Bad {
+        const char *text;
+        const char *names;
+    } bad[] = {
+        {"canvas=10,10,middle", "top-left, top, top-right, left, centre, right, bottom-left, bottom, bottom-right"},
+        {"canvas=10,10,9", "top-left, top, top-right, left, centre, right, bottom-left, bottom, bottom-right"},
+        {"shadow=5,1,10,top", "top-left, top-right, bottom-right, bottom-left"},
+        {"shadow=5,1,10,4", "top-left, top-right, bottom-right, bottom-left"},
+        {"button=centre,2,straight", "top-left, top-right, bottom-right, bottom-left"},
+        {"button=0,2,straight", "top-left, top-right, bottom-right, bottom-left"},
+    };
+    for (const Bad &b : bad) {
+        SCOPED_TRACE(b.text);
+        EditStep s;
+        QString err;
+        EXPECT_FALSE(parseStep(QString::fromUtf8(b.text), s, &err));
+        EXPECT_TRUE(err.contains(QLatin1String(b.names))) << err.toStdString();
+    }
+}
