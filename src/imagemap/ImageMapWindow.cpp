@@ -555,6 +555,8 @@ void ImageMapWindow::selectionChanged(int row)
     // Only the selected button can be picked for an edge drag, so the
     // edges that answer the pointer are those of the button framed.
     if (row != m_picked && !m_drag.active()) {
+        if (m_picked >= 0 && !m_drawing)
+            m_view->setCursor(m_armed ? Qt::CrossCursor : Qt::ArrowCursor);
         m_picked = -1;
         m_edge = MapEdge::None;
     }

@@ -689,6 +689,26 @@ TEST(ImageMapWindow, FramesShowOnAnyPictureAndTheSelectedOneStandsOut)
     }
 }
 
+TEST(ImageMapWindow, OnlyTheSelectedButtonsEdgesAnswerThePointer)
+{
+    MapFixture t;
+    t.open();
+    t.draw({20, 20}, {60, 60});
+    t.draw({100, 20}, {150, 60});
+    t.click({40, 40});
+    t.hover({21, 40});
+    ASSERT_EQ(t.w->activeEdge(), MapEdge::Left);
+    // Another entry chosen in the list: the first button is no longer the
+    // one framed as selected, so its edges no longer answer.
+    t.c<QListWidget>("imc_list")->setCurrentRow(1);
+    EXPECT_EQ(t.w->pickedButton(), -1);
+    t.hover({21, 40});
+    EXPECT_EQ(t.w->activeEdge(), MapEdge::None);
+    EXPECT_EQ(t.view()->cursor().shape(), Qt::ArrowCursor);
+    t.drag({21, 40}, {5, 40});
+    EXPECT_EQ(t.w->buttons().at(0).rect(), QRect(QPoint(20, 20), QPoint(60, 60)));
+}
+
 TEST(ImageMapWindow, MapNameWithBlanksIsOfferedWithoutThem)
 {
     const struct {
@@ -780,4 +800,41 @@ TEST(ImageMapWindow, DISABLED_Pictures)
     t.w->resize(760, 560);
     t.settle();
     t.w->grab().save(out + "/imagemap.png");
+
+    // The same at night: frames on a dark picture, zoomed in.
+    MapFixture n;
+    QImage night(520, 360, QImage::Format_RGB32);
+    QPainter q(&night);
+    q.fillRect(night.rect(), QColor(8, 10, 28));
+    q.setRenderHint(QPainter::Antialiasing);
+    q.setPen(Qt::NoPen);
+    q.setBrush(QColor(230, 230, 210));
+    q.drawEllipse(QPoint(410, 80), 30, 30);
+    q.setBrush(QColor(18, 24, 20));
+    q.drawEllipse(QRect(-120, 200, 480, 300));
+    q.end();
+    const QString nightPath = n.folder + "/night.png";
+    night.save(nightPath);
+    n.choose(nightPath);
+    n.draw({370, 40}, {450, 120});
+    n.draw({20, 240}, {200, 330});
+    n.draw({260, 260}, {480, 340});
+    n.c<QListWidget>("imc_list")->setCurrentRow(0);
+    n.w->resize(760, 560);
+    n.settle();
+    n.w->grab().save(out + "/imagemap_night.png");
+
+    // IMAGEMAP_PHOTO=FILE: the same buttons over a picture of your own.
+    const QString photoPath = qEnvironmentVariable("IMAGEMAP_PHOTO");
+    if (photoPath.isEmpty())
+        return;
+    MapFixture own;
+    own.choose(photoPath);
+    own.draw({370, 40}, {450, 120});
+    own.draw({20, 240}, {200, 330});
+    own.draw({260, 260}, {480, 340});
+    own.c<QListWidget>("imc_list")->setCurrentRow(1);
+    own.w->resize(760, 560);
+    own.settle();
+    own.w->grab().save(out + "/imagemap_photo.png");
 }
