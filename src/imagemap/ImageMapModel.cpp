@@ -30,6 +30,44 @@ int MapButtonList::buttonAt(QPoint p) const
     return -1;
 }
 
+MapButtonList::Overhang MapButtonList::overhang(QSize picture) const
+{
+    Overhang out;
+    const QRect whole(QPoint(0, 0), picture);
+    for (int i = 0; i < count(); ++i) {
+        const QRect r = m_buttons.at(i).rect();
+        if (!whole.intersects(r))
+            out.outside.append(i);
+        else if (!whole.contains(r))
+            out.partly.append(i);
+    }
+    return out;
+}
+
+QList<int> MapButtonList::fitTo(QSize picture)
+{
+    const QRect whole(QPoint(0, 0), picture);
+    QList<int> moved;
+    QList<MapButton> kept;
+    for (const MapButton &b : std::as_const(m_buttons)) {
+        const QRect r = b.rect();
+        if (!whole.intersects(r)) {
+            moved.append(-1);
+            continue;
+        }
+        MapButton fitted = b;
+        const QRect in = whole.intersected(r);
+        fitted.left = in.left();
+        fitted.top = in.top();
+        fitted.right = in.right();
+        fitted.bottom = in.bottom();
+        moved.append(int(kept.size()));
+        kept.append(fitted);
+    }
+    m_buttons = kept;
+    return moved;
+}
+
 EdgeHit hitEdge(const MapButton &b, QPoint p, int zone)
 {
     EdgeHit hit;
@@ -142,4 +180,14 @@ QString ImageMapWriter::write(const QString &image, const QString &mapName, cons
                + HtmlText::escapeAttribute(b.link) + QStringLiteral("\">") + crlf;
     out += QStringLiteral("</MAP>") + crlf;
     return out;
+}
+
+bool ImageMapWriter::hasBlanks(const QString &mapName)
+{
+    return std::any_of(mapName.begin(), mapName.end(), [](QChar c) { return c.isSpace(); });
+}
+
+QString ImageMapWriter::withoutBlanks(const QString &mapName)
+{
+    return mapName.simplified().replace(QLatin1Char(' '), QLatin1Char('_'));
 }

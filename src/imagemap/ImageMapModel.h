@@ -44,6 +44,19 @@ public:
     // The last button whose rectangle holds the point, or -1.
     int buttonAt(QPoint p) const;
 
+    // How the buttons lie on a picture of the given size: the indexes of
+    // those wholly outside it and of those partly outside it.
+    struct Overhang {
+        QList<int> outside;
+        QList<int> partly;
+        bool isEmpty() const { return outside.isEmpty() && partly.isEmpty(); }
+    };
+    Overhang overhang(QSize picture) const;
+    // Removes the buttons wholly outside the picture and trims those partly
+    // outside to its edges. Returns, for each button before the call, its
+    // index afterwards or -1 when it was removed.
+    QList<int> fitTo(QSize picture);
+
 private:
     QList<MapButton> m_buttons;
     int m_drawn = 0;
@@ -105,4 +118,10 @@ QPoint clampToPicture(QPoint p, QSize picture);
 // gives an empty text.
 namespace ImageMapWriter {
 QString write(const QString &image, const QString &mapName, const QList<MapButton> &buttons);
+
+// A map name is the target of the IMG's USEMAP="#name" and may hold no
+// white space. hasBlanks tells whether it holds any; withoutBlanks gives the
+// name with the outer ones dropped and each inner run made one "_".
+bool hasBlanks(const QString &mapName);
+QString withoutBlanks(const QString &mapName);
 }

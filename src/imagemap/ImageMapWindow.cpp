@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -52,6 +53,25 @@ QLineEdit *coordBox(const char *name, QWidget *parent)
     e->setAlignment(Qt::AlignRight);
     e->setMaximumWidth(60);
     return e;
+}
+
+// The question asked when buttons lie outside a new picture of the given
+// size: how many wholly, how many partly, and what Yes does to them.
+QString overhangQuestion(int outside, int partly, QSize size)
+{
+    auto lie = [](int n, const QString &how) {
+        return (n == 1 ? QStringLiteral("1 button lies ") : QStringLiteral("%1 buttons lie ").arg(n)) + how;
+    };
+    const QString where =
+        QStringLiteral("outside the new picture (%1 x %2 pixels).\n").arg(size.width()).arg(size.height());
+    if (outside > 0 && partly > 0)
+        return lie(outside, QStringLiteral("wholly and %1 partly ").arg(partly)) + where
+               + QStringLiteral("Remove the buttons wholly outside it and trim those partly outside to its edges?");
+    if (outside > 0)
+        return lie(outside, QStringLiteral("wholly ")) + where
+               + (outside == 1 ? QStringLiteral("Remove it?") : QStringLiteral("Remove them?"));
+    return lie(partly, QStringLiteral("partly ")) + where
+           + (partly == 1 ? QStringLiteral("Trim it to its edges?") : QStringLiteral("Trim them to its edges?"));
 }
 
 // Pushing the pointer back works only where the platform lets programs
@@ -224,6 +244,36 @@ void ImageMapWindow::setPicture(const Image &image)
     cancelDrag();
     m_view->setImage(image);
     pictureResized();
+    offerToFitButtons();
+}
+
+void ImageMapWindow::offerToFitButtons()
+{
+    // Areas beyond the picture are dead in the page (and partly beyond, too
+    // large); the user decides, seeing the new picture behind the question.
+    const QSize size = m_view->image().qimage().size();
+    const MapButtonList::Overhang over = m_buttons.overhang(size);
+    if (over.isEmpty())
+        return;
+    if (m_ctx.prompts().question(overhangQuestion(int(over.outside.size()), int(over.partly.size()), size), kTitle,
+                                 Prompts::Buttons::YesNo, Prompts::Icon::Question, Prompts::Answer::No)
+        != Prompts::Answer::Yes)
+        return;
+    const int selected = m_list->currentRow();
+    const QList<int> moved = m_buttons.fitTo(size);
+    const int row = selected >= 0 && selected < moved.size() ? moved.at(selected) : -1;
+    {
+        const QSignalBlocker block(m_list);
+        m_list->clear();
+        for (const MapButton &b : m_buttons.buttons())
+            m_list->addItem(b.name);
+        m_list->setCurrentRow(row);
+    }
+    m_picked = -1;
+    m_edge = MapEdge::None;
+    m_highlighted = -1;
+    selectionChanged(row);
+    m_view->update();
 }
 
 void ImageMapWindow::pictureResized()
@@ -292,11 +342,13 @@ void ImageMapWindow::pressed(QPoint at, Qt::MouseButton button)
                 updateOutlines({m_buttons.at(m_picked).rect()});
         }
     } else {
+        m_coordsBefore = coordTexts();
         m_armed = false;
         m_drag = EdgeDrag(m_buttons.at(m_picked), m_edge, m_view->image().qimage().size());
         return;
     }
     if (m_armed) {
+        m_coordsBefore = coordTexts();
         m_drawing = true;
         m_start = p;
         m_band = QRect();
@@ -375,6 +427,7 @@ int ImageMapWindow::addButton(QPoint a, QPoint b)
 
 void ImageMapWindow::cancelDrag()
 {
+    const bool inProgress = dragInProgress();
     if (m_drawing)
         updateOutlines({m_band});
     if (m_drag.active())
@@ -385,9 +438,9 @@ void ImageMapWindow::cancelDrag()
     m_drag = EdgeDrag();
     m_edge = MapEdge::None;
     m_view->setCursor(Qt::ArrowCursor);
-    const int row = m_list->currentRow();
-    if (m_buttons.valid(row))
-        showCoords(m_buttons.at(row).rect());
+    // The boxes show again what they showed before the press.
+    if (inProgress)
+        setCoordTexts(m_coordsBefore);
 }
 
 void ImageMapWindow::updateOutlines(std::initializer_list<QRect> rects)
@@ -397,7 +450,7 @@ void ImageMapWindow::updateOutlines(std::initializer_list<QRect> rects)
         if (r.isNull())
             continue;
         const QRect w = m_view->widgetRect(r);
-        const int m = 2;
+        const int m = FrameReach + 1;
         region += QRect(w.left() - m, w.top() - m, w.width() + 2 * m, 2 * m + 1);
         region += QRect(w.left() - m, w.bottom() - m, w.width() + 2 * m, 2 * m + 1);
         region += QRect(w.left() - m, w.top() - m, 2 * m + 1, w.height() + 2 * m);
@@ -409,43 +462,76 @@ void ImageMapWindow::updateOutlines(std::initializer_list<QRect> rects)
 
 void ImageMapWindow::paintOverlay(QPainter &p) const
 {
-    // Image coordinates; a cosmetic pen keeps frames one screen pixel wide,
-    // along the border pixels of each rectangle.
-    const QRectF clip = p.hasClipping() ? p.clipBoundingRect() : QRectF();
-    auto frame = [](const QRect &r) { return QRectF(r.left() + 0.5, r.top() + 0.5, r.width() - 1, r.height() - 1); };
-    auto visible = [&clip](const QRect &r) {
-        return clip.isNull() || clip.intersects(QRectF(r).adjusted(-2, -2, 2, 2));
-    };
+    // Drawn in widget pixels, so lines keep their width at every zoom. A
+    // frame is made of rings of pixels around the screen rectangle of an
+    // area: ring 0 is its border pixels, ring 1 the pixels just outside.
+    // A dark and a light ring side by side show on any picture.
+    p.save();
+    p.resetTransform();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setBrush(Qt::NoBrush);
-    const QPen black(Qt::black, 0);
-    const QPen picked(palette().color(QPalette::Highlight), 0);
+    const QRect clip = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : QRect();
+    auto visible = [&clip](const QRect &w) {
+        return clip.isNull() || clip.intersects(w.adjusted(-FrameReach, -FrameReach, FrameReach, FrameReach));
+    };
+    auto ring = [&p](const QRect &w, int d, const QColor &colour) {
+        const QRect o = w.adjusted(-d, -d, d, d);
+        p.fillRect(QRect(o.left(), o.top(), o.width(), 1), colour);
+        p.fillRect(QRect(o.left(), o.bottom(), o.width(), 1), colour);
+        p.fillRect(QRect(o.left(), o.top(), 1, o.height()), colour);
+        p.fillRect(QRect(o.right(), o.top(), 1, o.height()), colour);
+    };
+    const QColor dark(Qt::black);
+    const QColor light(Qt::white);
+    const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+    const int highlighted = m_buttons.valid(m_highlighted) ? m_highlighted : -1;
     for (int i = 0; i < m_buttons.count(); ++i) {
-        if (i == m_picked && m_drag.active())
+        if ((i == m_picked && m_drag.active()) || i == highlighted)
             continue;
-        const QRect r = m_buttons.at(i).rect();
-        if (!visible(r))
+        const QRect w = m_view->widgetRect(m_buttons.at(i).rect());
+        if (!visible(w))
             continue;
-        p.setPen(i == m_picked ? picked : black);
-        p.drawRect(frame(r));
+        ring(w, 0, dark);
+        ring(w, 1, light);
     }
+    // The selected button on top of the others, thicker, in the colour of
+    // the selected entry in the list.
+    if (highlighted >= 0 && !(highlighted == m_picked && m_drag.active())) {
+        const QRect w = m_view->widgetRect(m_buttons.at(highlighted).rect());
+        if (visible(w)) {
+            ring(w, 0, dark);
+            ring(w, 1, highlight);
+            ring(w, 2, highlight);
+            ring(w, 3, light);
+        }
+    }
+    // The rubber band: black dashes over white on the border pixels.
     const QRect band = m_drag.active() ? m_drag.rect() : m_drawing ? m_band : QRect();
-    if (band.isNull())
-        return;
-    // The rubber band: black dashes over white, seen on any picture.
-    p.setPen(QPen(Qt::white, 0));
-    p.drawRect(frame(band));
-    QPen dashes(Qt::black, 0, Qt::DashLine);
-    p.setPen(dashes);
-    p.drawRect(frame(band));
+    if (!band.isNull()) {
+        const QRect w = m_view->widgetRect(band);
+        ring(w, 0, light);
+        p.setPen(QPen(dark, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(w.left(), w.top(), w.width() - 1, w.height() - 1));
+    }
+    p.restore();
 }
 
 void ImageMapWindow::showCoords(const QRect &r)
 {
-    m_left->setText(QString::number(r.left()));
-    m_top->setText(QString::number(r.top()));
-    m_right->setText(QString::number(r.right()));
-    m_bottom->setText(QString::number(r.bottom()));
+    setCoordTexts({QString::number(r.left()), QString::number(r.top()), QString::number(r.right()),
+                   QString::number(r.bottom())});
+}
+
+QStringList ImageMapWindow::coordTexts() const
+{
+    return {m_left->text(), m_top->text(), m_right->text(), m_bottom->text()};
+}
+
+void ImageMapWindow::setCoordTexts(const QStringList &texts)
+{
+    QLineEdit *const boxes[] = {m_left, m_top, m_right, m_bottom};
+    for (int i = 0; i < 4; ++i)
+        boxes[i]->setText(texts.value(i));
 }
 
 // ---------------------------------------------------------------------------
@@ -460,8 +546,27 @@ void ImageMapWindow::selectionChanged(int row)
     FlagGuard guard(m_ctx.programmaticChange);
     m_name->setText(on ? m_buttons.at(row).name : QString());
     m_link->setText(on ? m_buttons.at(row).link : QString());
-    if (on && !dragInProgress())
-        showCoords(m_buttons.at(row).rect());
+    if (!dragInProgress()) {
+        if (on)
+            showCoords(m_buttons.at(row).rect());
+        else
+            setCoordTexts({});
+    }
+    // Only the selected button can be picked for an edge drag, so the
+    // edges that answer the pointer are those of the button framed.
+    if (row != m_picked && !m_drag.active()) {
+        if (m_picked >= 0 && !m_drawing)
+            m_view->setCursor(m_armed ? Qt::CrossCursor : Qt::ArrowCursor);
+        m_picked = -1;
+        m_edge = MapEdge::None;
+    }
+    if (row != m_highlighted) {
+        if (m_buttons.valid(m_highlighted))
+            updateOutlines({m_buttons.at(m_highlighted).rect()});
+        m_highlighted = on ? row : -1;
+        if (on)
+            updateOutlines({m_buttons.at(row).rect()});
+    }
 }
 
 void ImageMapWindow::deleteButton()
@@ -478,6 +583,7 @@ void ImageMapWindow::deleteButton()
     } else if (row < m_picked) {
         --m_picked;
     }
+    m_highlighted = -1; // its frame goes with it
     m_buttons.remove(row);
     delete m_list->takeItem(row);
     updateOutlines({gone});
@@ -493,9 +599,26 @@ void ImageMapWindow::accept()
         QDialog::accept();
         return;
     }
-    if (m_caption->text().isEmpty()) {
+    // The IMG finds its MAP through USEMAP="#name": an empty name binds
+    // nothing, and a name with blanks in it is no valid target.
+    const QString name = m_caption->text();
+    if (ImageMapWriter::withoutBlanks(name).isEmpty()) {
         m_ctx.prompts().message(QStringLiteral("Please give the map a name."), kTitle, Prompts::Icon::Exclamation);
+        m_caption->setFocus();
         return;
+    }
+    if (ImageMapWriter::hasBlanks(name)) {
+        const QString fixed = ImageMapWriter::withoutBlanks(name);
+        if (m_ctx.prompts().question(
+                QStringLiteral("A map name may not contain blanks: the picture finds its map by this name.\n"
+                               "Use \"%1\" instead of \"%2\"?")
+                    .arg(fixed, name),
+                kTitle, Prompts::Buttons::YesNo, Prompts::Icon::Question)
+            != Prompts::Answer::Yes) {
+            m_caption->setFocus();
+            return;
+        }
+        m_caption->setText(fixed);
     }
     EditorBuffer *buffer = m_activeBuffer ? m_activeBuffer() : nullptr;
     if (!buffer) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QRegion>
+#include <QStringList>
 #include <functional>
 
 class AppContext;
@@ -30,6 +31,11 @@ public:
 
     static constexpr int HelpContext = 44;
     static constexpr int EdgeZone = 3; // screen pixels inward of an edge
+    // How far a button's frame reaches out of its area, in screen pixels:
+    // a dark line on the area's border pixels with a light line outside
+    // it, and for the selected button two lines of the highlight colour
+    // between them.
+    static constexpr int FrameReach = 3;
 
     const MapButtonList &buttons() const { return m_buttons; }
     ImageView *view() const { return m_view; }
@@ -39,8 +45,10 @@ public:
     // The widget area the last mouse step asked the picture to repaint.
     const QRegion &lastUpdate() const { return m_lastUpdate; }
 
-    // Loads the picture shown (buttons stay); false with a message naming
-    // the file when it cannot be read, leaving the picture as it was.
+    // Loads the picture shown; false with a message naming the file when
+    // it cannot be read, leaving the picture as it was. Buttons stay; when
+    // some lie wholly or partly outside the new picture, the user is asked
+    // whether to remove those wholly outside and trim the others to it.
     bool loadPicture(const QString &path);
     void setPicture(const Image &image);
     // What a finished drawing does: appends a button from corner a to
@@ -61,6 +69,7 @@ private:
     void moved(QPoint p, Qt::MouseButtons buttons);
     void released(QPoint p, Qt::MouseButton button);
     void paintOverlay(QPainter &p) const;
+    void offerToFitButtons();
     void cancelDrag();
     bool dragInProgress() const { return m_drawing || m_drag.active(); }
     void selectionChanged(int row);
@@ -68,6 +77,8 @@ private:
     void chooseFile(bool picture);
     void setLink(const QString &link);
     void showCoords(const QRect &r);
+    QStringList coordTexts() const;
+    void setCoordTexts(const QStringList &texts);
     void pictureResized();
     // Repaints the outlines of image rectangles (each frame's pixels plus a
     // small margin), never the whole picture.
@@ -85,7 +96,9 @@ private:
     bool m_drawing = false;  // a rubber band is being drawn
     QPoint m_start;          // its first corner
     QRect m_band;            // the rubber band shown (normalised), or null
-    int m_picked = -1;
+    QStringList m_coordsBefore; // the coordinate boxes before the drawing or drag
+    int m_picked = -1;       // the button whose edges can be dragged, -1 or the selected one
+    int m_highlighted = -1;  // the button framed as selected
     MapEdge m_edge = MapEdge::None;
     EdgeDrag m_drag;
     QRegion m_lastUpdate;

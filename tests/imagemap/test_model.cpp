@@ -49,6 +49,58 @@ TEST(MapButtonList, ButtonAtFindsTheLastOneHoldingThePointCornersIncluded)
     EXPECT_EQ(list.buttonAt({9, 30}), -1);
 }
 
+TEST(MapButtonList, OverhangAndFitToASmallerPicture)
+{
+    auto r = [](int l, int t, int rr, int bb) { return QRect(QPoint(l, t), QPoint(rr, bb)); };
+    MapButtonList list;
+    list.add({10, 10}, {60, 60});    // inside 120 x 90
+    list.add({100, 50}, {150, 80});  // across the right edge
+    list.add({130, 95}, {190, 140}); // beyond both edges
+    list.add({0, 89}, {119, 89});    // the last row: inside
+    list.add({120, 0}, {120, 10});   // the first column beyond: outside
+    list.add({50, 80}, {70, 200});   // across the bottom edge
+    list.at(1).link = "b.htm";
+
+    EXPECT_TRUE(list.overhang({200, 201}).isEmpty());
+    const MapButtonList::Overhang over = list.overhang({120, 90});
+    EXPECT_EQ(over.outside, (QList<int>{2, 4}));
+    EXPECT_EQ(over.partly, (QList<int>{1, 5}));
+
+    EXPECT_EQ(list.fitTo({120, 90}), (QList<int>{0, 1, -1, 2, -1, 3}));
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_EQ(list.at(0).rect(), r(10, 10, 60, 60));
+    EXPECT_EQ(list.at(1), (MapButton{"Button 2", "b.htm", 100, 50, 119, 80}));
+    EXPECT_EQ(list.at(2).rect(), r(0, 89, 119, 89));
+    EXPECT_EQ(list.at(3).rect(), r(50, 80, 70, 89));
+    EXPECT_TRUE(list.overhang({120, 90}).isEmpty());
+    // Names go on counting from the buttons drawn before.
+    list.add({1, 1}, {2, 2});
+    EXPECT_EQ(list.at(4).name, "Button 7");
+}
+
+TEST(ImageMapWriter, MapNamesWithBlanksAndTheirReplacement)
+{
+    const struct {
+        const char *name;
+        bool blanks;
+        const char *replaced;
+    } cases[] = {
+        {"nav", false, "nav"},
+        {"main menu", true, "main_menu"},
+        {"  main   menu ", true, "main_menu"},
+        {"tab\there", true, "tab_here"},
+        {"line\nbreak", true, "line_break"},
+        {"no\u00a0break", true, "no_break"}, // a no-break space
+        {"under_score-and.dot", false, "under_score-and.dot"},
+        {"   ", true, ""},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(ImageMapWriter::hasBlanks(name), c.blanks) << c.name;
+        EXPECT_EQ(ImageMapWriter::withoutBlanks(name), c.replaced) << c.name;
+    }
+}
+
 struct HitCase {
     const char *what;
     QPoint p;

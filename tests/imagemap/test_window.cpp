@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWheelEvent>
+#include <optional>
 
 namespace {
 
@@ -496,6 +497,271 @@ TEST(ImageMapInstall, ToolbarOpensOneWindowAndRaisesItWithWorkIntact)
         env.ctx->slotTable[doc->slot()].dirty = false;
 }
 
+struct OverhangCase {
+    const char *what;
+    QSize picture;
+    std::optional<Prompts::Answer> answer; // none: no question expected
+    const char *question;
+    QStringList buttons;                   // "name left,top,right,bottom" afterwards
+    int selected;                          // the entry selected afterwards
+};
+
+TEST(ImageMapWindow, ASmallerPictureOffersToRemoveOrTrimTheButtonsOutsideIt)
+{
+    // Drawn on 200 x 150: one inside 120 x 90, one across its right edge,
+    // one beyond it; the third is selected.
+    const QStringList drawn{"Button 1 10,10,60,60", "Button 2 100,50,150,80", "Button 3 130,95,190,140"};
+    const OverhangCase cases[] = {
+        {"larger", {300, 250}, std::nullopt, "", drawn, 2},
+        {"smaller, all inside", {191, 141}, std::nullopt, "", drawn, 2},
+        {"one outside, one partly, kept", {120, 90}, Prompts::Answer::No,
+         "1 button lies wholly and 1 partly outside the new picture (120 x 90 pixels).\n"
+         "Remove the buttons wholly outside it and trim those partly outside to its edges?",
+         drawn, 2},
+        {"one outside, one partly, fitted", {120, 90}, Prompts::Answer::Yes,
+         "1 button lies wholly and 1 partly outside the new picture (120 x 90 pixels).\n"
+         "Remove the buttons wholly outside it and trim those partly outside to its edges?",
+         {"Button 1 10,10,60,60", "Button 2 100,50,119,80"}, -1},
+        {"two outside", {95, 65}, Prompts::Answer::Yes,
+         "2 buttons lie wholly outside the new picture (95 x 65 pixels).\nRemove them?",
+         {"Button 1 10,10,60,60"}, -1},
+        {"two partly", {140, 100}, Prompts::Answer::Yes,
+         "2 buttons lie partly outside the new picture (140 x 100 pixels).\nTrim them to its edges?",
+         {"Button 1 10,10,60,60", "Button 2 100,50,139,80", "Button 3 130,95,139,99"}, 2},
+        {"one partly", {180, 150}, Prompts::Answer::Yes,
+         "1 button lies partly outside the new picture (180 x 150 pixels).\nTrim it to its edges?",
+         {"Button 1 10,10,60,60", "Button 2 100,50,150,80", "Button 3 130,95,179,140"}, 2},
+    };
+    for (const OverhangCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        MapFixture t;
+        t.open({200, 150});
+        t.c<QLineEdit>("imc_caption")->setText("m");
+        t.draw({10, 10}, {60, 60});
+        t.draw({100, 50}, {150, 80});
+        t.draw({130, 95}, {190, 140});
+        if (c.answer)
+            t.env.prompts->answers.push_back(*c.answer);
+        t.choose(t.makePicture(QStringLiteral("smaller.png"), c.picture));
+        EXPECT_EQ(t.view()->image().qimage().size(), c.picture);
+        if (c.answer) {
+            EXPECT_EQ(t.env.prompts->questions(), QStringList{c.question});
+            const auto *q = t.env.prompts->last(ScriptedPrompts::Shown::Question);
+            ASSERT_NE(q, nullptr);
+            EXPECT_EQ(q->title, "Image Map Creator");
+            EXPECT_EQ(q->buttons, Prompts::Buttons::YesNo);
+            EXPECT_EQ(q->defaultAnswer, Prompts::Answer::No); // buttons are not lost by Enter
+        } else {
+            EXPECT_TRUE(t.env.prompts->questions().isEmpty());
+        }
+        QStringList now;
+        for (const MapButton &b : t.w->buttons().buttons())
+            now << QStringLiteral("%1 %2,%3,%4,%5").arg(b.name).arg(b.left).arg(b.top).arg(b.right).arg(b.bottom);
+        EXPECT_EQ(now, c.buttons);
+        auto *list = t.c<QListWidget>("imc_list");
+        QStringList names;
+        for (const MapButton &b : t.w->buttons().buttons())
+            names << b.name;
+        EXPECT_EQ(items(list), names);
+        EXPECT_EQ(list->currentRow(), c.selected);
+        EXPECT_EQ(t.c<QLineEdit>("button_name")->text(),
+                  c.selected >= 0 ? t.w->buttons().at(c.selected).name : QString());
+        EXPECT_EQ(t.coords(), c.selected >= 0 ? c.buttons.at(c.selected).section(' ', 2) : ",,,");
+        EXPECT_EQ(t.c<QPushButton>("imc_delete")->isEnabled(), c.selected >= 0);
+        // The output has the buttons as they are now.
+        QString areas;
+        for (const QString &b : c.buttons)
+            areas += area(b.section(' ', 2));
+        EXPECT_TRUE(t.ok().endsWith("</IMG><MAP NAME=\"m\">\r\n" + areas + "</MAP>\r\n"));
+    }
+}
+
+TEST(ImageMapWindow, EscapeWhileDrawingPutsTheCoordinatesBack)
+{
+    const struct {
+        const char *what;
+        int before; // buttons drawn before
+        const char *coords;
+    } cases[] = {{"first drawing", 0, ",,,"}, {"a button selected", 1, "20,20,100,80"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MapFixture t;
+        t.open();
+        if (c.before)
+            t.draw({20, 20}, {100, 80});
+        EXPECT_EQ(t.coords(), c.coords);
+        t.c<QAbstractButton>("create_rect")->click();
+        QTest::mousePress(t.view(), Qt::LeftButton, {}, t.at({120, 90}));
+        QTest::mouseMove(t.view(), t.at({150, 120}));
+        EXPECT_EQ(t.coords(), "120,90,150,120");
+        QTest::keyClick(t.w.get(), Qt::Key_Escape);
+        EXPECT_EQ(t.coords(), c.coords);
+        QTest::mouseMove(t.view(), t.at({160, 130})); // the dropped rectangle stays dropped
+        QTest::mouseRelease(t.view(), Qt::LeftButton, {}, t.at({160, 130}));
+        EXPECT_EQ(t.coords(), c.coords);
+        EXPECT_EQ(t.w->buttons().count(), c.before);
+        EXPECT_TRUE(t.w->isVisible());
+    }
+}
+
+TEST(ImageMapWindow, CoordinatesEmptyWhenNoButtonIsSelected)
+{
+    MapFixture t;
+    t.open();
+    t.draw({20, 20}, {100, 80});
+    EXPECT_EQ(t.coords(), "20,20,100,80");
+    t.c<QPushButton>("imc_delete")->click();
+    EXPECT_EQ(t.coords(), ",,,");
+}
+
+namespace {
+
+int lightness(QRgb c) { return QColor(c).lightness(); }
+bool differs(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 60;
+}
+
+// The pixels across each side of a button's frame, through the side's
+// middle, from 8 widget pixels outside to 8 inside.
+QList<QList<QRgb>> acrossSides(const QImage &shot, const QRect &w)
+{
+    QList<QList<QRgb>> sides(4);
+    const QPoint mid = w.center();
+    for (int d = -8; d <= 8; ++d) {
+        sides[0] << shot.pixel(w.left() - d, mid.y());
+        sides[1] << shot.pixel(w.right() + d, mid.y());
+        sides[2] << shot.pixel(mid.x(), w.top() - d);
+        sides[3] << shot.pixel(mid.x(), w.bottom() + d);
+    }
+    return sides;
+}
+
+} // namespace
+
+TEST(ImageMapWindow, FramesShowOnAnyPictureAndTheSelectedOneStandsOut)
+{
+    const QColor backgrounds[] = {Qt::black, Qt::white, QColor(128, 128, 128), QColor(20, 30, 70),
+                                  QColor(250, 220, 60)};
+    for (double zoom : {1.0, 2.0}) {
+        for (const QColor &bg : backgrounds) {
+            SCOPED_TRACE(testing::Message() << bg.name().toStdString() << " at " << zoom);
+            MapFixture t;
+            QImage plain(200, 150, QImage::Format_RGB32);
+            plain.fill(bg);
+            const QString path = t.folder + "/plain.png";
+            plain.save(path);
+            t.choose(path);
+            t.view()->setZoom(zoom);
+            t.settle();
+            const QRect a(QPoint(20, 20), QPoint(70, 60));
+            const QRect b(QPoint(100, 30), QPoint(170, 120));
+            t.draw(a.topLeft(), a.bottomRight());
+            t.draw(b.topLeft(), b.bottomRight());
+            auto *list = t.c<QListWidget>("imc_list");
+            for (int selected : {1, 0}) {
+                list->setCurrentRow(selected);
+                QApplication::processEvents();
+                const QImage shot = t.view()->grab().toImage();
+                int changed[2] = {};
+                for (int i = 0; i < 2; ++i) {
+                    for (const QList<QRgb> &line : acrossSides(shot, t.view()->widgetRect(i ? b : a))) {
+                        int n = 0, contrast = 0;
+                        bool dark = false, light = false;
+                        for (QRgb px : line) {
+                            n += differs(px, bg.rgb());
+                            contrast = std::max(contrast, std::abs(lightness(px) - bg.lightness()));
+                            dark |= lightness(px) <= 64;
+                            light |= lightness(px) >= 192;
+                        }
+                        EXPECT_GE(contrast, 100) << "button " << i;
+                        EXPECT_TRUE(dark && light) << "button " << i;
+                        // The same width on every side, at every zoom.
+                        if (changed[i]) {
+                            EXPECT_EQ(n, changed[i]) << "button " << i;
+                        }
+                        changed[i] = n;
+                    }
+                }
+                EXPECT_GT(changed[selected], changed[1 - selected]) << "selected " << selected;
+            }
+        }
+    }
+}
+
+TEST(ImageMapWindow, OnlyTheSelectedButtonsEdgesAnswerThePointer)
+{
+    MapFixture t;
+    t.open();
+    t.draw({20, 20}, {60, 60});
+    t.draw({100, 20}, {150, 60});
+    t.click({40, 40});
+    t.hover({21, 40});
+    ASSERT_EQ(t.w->activeEdge(), MapEdge::Left);
+    // Another entry chosen in the list: the first button is no longer the
+    // one framed as selected, so its edges no longer answer.
+    t.c<QListWidget>("imc_list")->setCurrentRow(1);
+    EXPECT_EQ(t.w->pickedButton(), -1);
+    t.hover({21, 40});
+    EXPECT_EQ(t.w->activeEdge(), MapEdge::None);
+    EXPECT_EQ(t.view()->cursor().shape(), Qt::ArrowCursor);
+    t.drag({21, 40}, {5, 40});
+    EXPECT_EQ(t.w->buttons().at(0).rect(), QRect(QPoint(20, 20), QPoint(60, 60)));
+}
+
+TEST(ImageMapWindow, MapNameWithBlanksIsOfferedWithoutThem)
+{
+    const struct {
+        const char *typed;
+        std::optional<Prompts::Answer> answer; // none: a message instead
+        const char *shown;
+        const char *name; // the name afterwards; written when the window closed
+        bool written;
+    } cases[] = {
+        {"main menu", Prompts::Answer::Yes,
+         "A map name may not contain blanks: the picture finds its map by this name.\n"
+         "Use \"main_menu\" instead of \"main menu\"?",
+         "main_menu", true},
+        {"main menu", Prompts::Answer::No,
+         "A map name may not contain blanks: the picture finds its map by this name.\n"
+         "Use \"main_menu\" instead of \"main menu\"?",
+         "main menu", false},
+        {" nav\tbar ", Prompts::Answer::Yes,
+         "A map name may not contain blanks: the picture finds its map by this name.\n"
+         "Use \"nav_bar\" instead of \" nav\tbar \"?",
+         "nav_bar", true},
+        {"   ", std::nullopt, "Please give the map a name.", "   ", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        MapFixture t;
+        t.open();
+        t.draw({10, 10}, {60, 60});
+        auto *caption = t.c<QLineEdit>("imc_caption");
+        caption->setText(c.typed);
+        if (c.answer)
+            t.env.prompts->answers.push_back(*c.answer);
+        const QString out = t.ok();
+        if (c.answer) {
+            EXPECT_EQ(t.env.prompts->questions(), QStringList{c.shown});
+            EXPECT_TRUE(t.env.prompts->messages().isEmpty());
+            const auto *q = t.env.prompts->last(ScriptedPrompts::Shown::Question);
+            ASSERT_NE(q, nullptr);
+            EXPECT_EQ(q->buttons, Prompts::Buttons::YesNo);
+        } else {
+            EXPECT_EQ(t.env.prompts->messages(), QStringList{c.shown});
+        }
+        EXPECT_EQ(caption->text(), c.name);
+        EXPECT_EQ(t.w->isVisible(), !c.written);
+        const QString expected =
+            c.written ? QStringLiteral("<IMG SRC=\"%1\" USEMAP=\"#%2\">\r\n</IMG><MAP NAME=\"%2\">\r\n")
+                                .arg(t.c<QLineEdit>("imc_imagename")->text(), c.name)
+                            + area("10,10,60,60") + "</MAP>\r\n"
+                      : QString();
+        EXPECT_EQ(out, expected);
+    }
+}
+
 // Saves pictures of the window for a look by eye:
 //   test_imagemap --gtest_also_run_disabled_tests --gtest_filter='*Pictures*'
 TEST(ImageMapWindow, DISABLED_Pictures)
@@ -534,4 +800,41 @@ TEST(ImageMapWindow, DISABLED_Pictures)
     t.w->resize(760, 560);
     t.settle();
     t.w->grab().save(out + "/imagemap.png");
+
+    // The same at night: frames on a dark picture, zoomed in.
+    MapFixture n;
+    QImage night(520, 360, QImage::Format_RGB32);
+    QPainter q(&night);
+    q.fillRect(night.rect(), QColor(8, 10, 28));
+    q.setRenderHint(QPainter::Antialiasing);
+    q.setPen(Qt::NoPen);
+    q.setBrush(QColor(230, 230, 210));
+    q.drawEllipse(QPoint(410, 80), 30, 30);
+    q.setBrush(QColor(18, 24, 20));
+    q.drawEllipse(QRect(-120, 200, 480, 300));
+    q.end();
+    const QString nightPath = n.folder + "/night.png";
+    night.save(nightPath);
+    n.choose(nightPath);
+    n.draw({370, 40}, {450, 120});
+    n.draw({20, 240}, {200, 330});
+    n.draw({260, 260}, {480, 340});
+    n.c<QListWidget>("imc_list")->setCurrentRow(0);
+    n.w->resize(760, 560);
+    n.settle();
+    n.w->grab().save(out + "/imagemap_night.png");
+
+    // IMAGEMAP_PHOTO=FILE: the same buttons over a picture of your own.
+    const QString photoPath = qEnvironmentVariable("IMAGEMAP_PHOTO");
+    if (photoPath.isEmpty())
+        return;
+    MapFixture own;
+    own.choose(photoPath);
+    own.draw({370, 40}, {450, 120});
+    own.draw({20, 240}, {200, 330});
+    own.draw({260, 260}, {480, 340});
+    own.c<QListWidget>("imc_list")->setCurrentRow(1);
+    own.w->resize(760, 560);
+    own.settle();
+    own.w->grab().save(out + "/imagemap_photo.png");
 }
