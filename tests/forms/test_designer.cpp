@@ -531,6 +531,19 @@ TEST(FormDesigner, DISABLED_Pictures)
     for (const char *key : {"dropdownlist", "textbox", "radiobutton", "textarea", "checkbox", "password", "hiddenbox",
                             "imagebox", "submit", "reset"}) {
         FormElementDialog *d = t.element(key);
+        // The option lists with a few options, the second one marked.
+        const std::string k = key;
+        if (k == "radiobutton" || k == "dropdownlist") {
+            const std::string p = k == "radiobutton" ? "fd_radio" : "fd_dropdown";
+            child<QLineEdit>(d, (p + "_name").c_str())->setText("size");
+            for (const char *o : {"Small", "Medium", "Large"}) {
+                child<QLineEdit>(d, (p + "_optname").c_str())->setText(QString::fromLatin1(o));
+                child<QLineEdit>(d, (p + "_return").c_str())->setText(QString::fromLatin1(o).toLower());
+                if (*o == 'M')
+                    child<QCheckBox>(d, k == "radiobutton" ? "fd_radio_checked" : "fd_dropdown_selected")->click();
+                child<QPushButton>(d, (p + "_add").c_str())->click();
+            }
+        }
         d->grab().save(out + "/" + d->objectName() + ".png");
     }
 }
