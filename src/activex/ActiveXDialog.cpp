@@ -88,8 +88,9 @@ AxDialog::AxDialog(AppContext &ctx, const AxControl &control, std::function<Edit
     auto *atts = named(new QPushButton(QStringLiteral("Object atts..."), this), QStringLiteral("Command4"));
     atts->setAutoDefault(false);
     connect(atts, &QPushButton::clicked, this, [this] {
-        ObjectAttributesDialog d(m_ctx, this);
-        d.exec();
+        ObjectAttributesDialog d(m_ctx, m_id, this);
+        // Cancel puts the initial values back, an empty ID among them.
+        m_id = d.exec() == QDialog::Accepted ? d.shown().id : QString();
     });
     auto *attsRow = new QHBoxLayout;
     attsRow->addWidget(atts);
@@ -102,6 +103,12 @@ AxDialog::AxDialog(AppContext &ctx, const AxControl &control, std::function<Edit
                                              QStringLiteral("Command2"), QStringLiteral("Command1"));
     disconnect(b.ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(b.ok, &QPushButton::clicked, this, &AxDialog::ok);
+    if (m_add) {
+        // Enter in the item box adds the item rather than pressing OK.
+        b.ok->setDefault(false);
+        b.ok->setAutoDefault(false);
+        m_add->setDefault(true);
+    }
     // Wide enough for the whole caption in the title bar (bold there, with
     // the window buttons beside it).
     const int titleWidth = QFontMetrics(font()).horizontalAdvance(control.caption) * 115 / 100 + 110;
@@ -199,6 +206,7 @@ void AxDialog::addField(const AxField &f, QGridLayout *grid, int row)
         m_itemBox = named(new QLineEdit(this), QStringLiteral("menu_item"));
         m_itemBox->setAccessibleName(QStringLiteral("Menu item"));
         auto *add = named(new QPushButton(QStringLiteral("Add Item"), this), QStringLiteral("add_item"));
+        m_add = add;
         m_delete = named(new QPushButton(QStringLiteral("Delete"), this), QStringLiteral("delitem"));
         add->setAutoDefault(false);
         m_delete->setAutoDefault(false);
@@ -268,9 +276,15 @@ void AxDialog::ok()
                                 Prompts::Icon::Exclamation);
         return;
     }
-    buffer->selectionInsert(objectBlock(m_control, m_ctx.state<ObjectAttributesState>().values, values(),
-                                        DownloadBase::get(m_ctx.settings())));
+    buffer->selectionInsert(objectBlock(m_control, attributes(), values(), DownloadBase::get(m_ctx.settings())));
     close();
+}
+
+ObjectAttributes AxDialog::attributes() const
+{
+    ObjectAttributes a = m_ctx.state<ObjectAttributesState>().values;
+    a.id = m_id;
+    return a;
 }
 
 void AxDialog::pickFile(const AxField &f, QLineEdit *box)
@@ -334,7 +348,7 @@ void AxDialog::updateDelete() { m_delete->setEnabled(!m_items->selectedItems().i
 
 // ---------------------------------------------------------------------------
 
-ObjectAttributesDialog::ObjectAttributesDialog(AppContext &ctx, QWidget *parent)
+ObjectAttributesDialog::ObjectAttributesDialog(AppContext &ctx, const QString &id, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_ctx(ctx)
 {
@@ -357,7 +371,7 @@ ObjectAttributesDialog::ObjectAttributesDialog(AppContext &ctx, QWidget *parent)
         grid->addWidget(box, row++, 1);
         return box;
     };
-    m_id = addBox("object_id", "ID", a.id, false);
+    m_id = addBox("object_id", "ID", id, false);
     m_width = addBox("ob_width", "Width", a.width, true);
     m_height = addBox("ob_height", "Height", a.height, true);
     m_hspace = addBox("ob_hspace", "Horizontal Margin", a.hspace, true);
@@ -407,7 +421,9 @@ ObjectAttributes ObjectAttributesDialog::shown() const
 void ObjectAttributesDialog::accept()
 {
     applyNumberRules(this);
-    m_ctx.state<ObjectAttributesState>().values = shown();
+    ObjectAttributes kept = shown();
+    kept.id.clear(); // the object's own, not the run's
+    m_ctx.state<ObjectAttributesState>().values = kept;
     QDialog::accept();
 }
 

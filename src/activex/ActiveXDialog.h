@@ -35,6 +35,12 @@ public:
     AxValues values() const;
     // The label's font choice (nothing before "Font...").
     const std::optional<QFont> &chosenFont() const { return m_font; }
+    // The object's ID as object_atts last confirmed it for this dialog; it
+    // starts empty in every dialog, as an ID names one object only.
+    const QString &objectId() const { return m_id; }
+    // The attributes OK writes: those in force for the run, with this
+    // object's ID.
+    ObjectAttributes attributes() const;
 
     // Builds the block and puts it after the selection of the active
     // document, then closes; with no document it says so and stays open.
@@ -57,17 +63,21 @@ private:
     QLabel *m_fontShown = nullptr;
     QListWidget *m_items = nullptr;
     QLineEdit *m_itemBox = nullptr;
+    QPushButton *m_add = nullptr;
     QPushButton *m_delete = nullptr;
+    QString m_id;
 };
 
 // The shared "Object Attributes" dialog (object_atts), shown modally from
 // every ActiveX dialog. It opens with the attributes in force
-// (ObjectAttributesState); OK (Command2) keeps its values for every later
-// object of the run, Cancel (Command1) puts the initial values back.
+// (ObjectAttributesState) and the ID of the object being made; OK (Command2)
+// keeps its size, margins and alignment for every later object of the run
+// (the ID only for the object it was opened for: shown().id), Cancel
+// (Command1) puts the initial values back.
 class ObjectAttributesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ObjectAttributesDialog(AppContext &ctx, QWidget *parent = nullptr);
+    explicit ObjectAttributesDialog(AppContext &ctx, const QString &id = {}, QWidget *parent = nullptr);
     ObjectAttributes shown() const;
 
     void accept() override;

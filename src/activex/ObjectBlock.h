@@ -22,7 +22,8 @@ struct ObjectAttributes {
 };
 
 // The attributes in force for the next object of the run: what the last OK
-// of object_atts left (its Cancel puts the initial values back).
+// of object_atts left (its Cancel puts the initial values back). The ID is
+// never among them (it stays empty here): each object has its own.
 struct ObjectAttributesState {
     ObjectAttributes values;
 };

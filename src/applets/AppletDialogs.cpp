@@ -666,6 +666,15 @@ MotionDialog::MotionDialog(AppContext &ctx, Applet applet, TargetProvider target
     m_timer->setInterval(PreviewInterval);
     connect(m_timer, &QTimer::timeout, this, &MotionDialog::previewTick);
     connect(m_previewButton, &QPushButton::clicked, this, &MotionDialog::togglePreview);
+    // The preview follows the text as it is typed; a stopped preview that
+    // has shown a frame shows the new text in place.
+    if (ripple())
+        connect(m_text, &QLineEdit::textChanged, this, [this] {
+            if (!m_positions.isEmpty() && !m_timer->isActive()) {
+                double still = m_angle;
+                drawPreview(still);
+            }
+        });
     connect(m_presets, &QComboBox::currentIndexChanged, this, &MotionDialog::choosePreset);
     choosePreset(0);
     finish(lay, QStringLiteral("Command1"), QStringLiteral("Command3"), QStringLiteral("Command2"), true);
@@ -777,7 +786,17 @@ void MotionDialog::togglePreview()
     }
 }
 
-void MotionDialog::previewTick()
+QString MotionDialog::previewText() const
+{
+    if (!ripple())
+        return {};
+    const QString typed = m_text->text();
+    return typed.isEmpty() ? QStringLiteral("Pexora") : typed;
+}
+
+void MotionDialog::previewTick() { drawPreview(m_angle); }
+
+void MotionDialog::drawPreview(double &angle)
 {
     MotionPreview::Motion m;
     m.hshift = m_values[2]->text().trimmed().toInt();
@@ -785,9 +804,9 @@ void MotionDialog::previewTick()
     m.hangle = m_values[4]->text().trimmed().toInt();
     m.vangle = m_values[5]->text().trimmed().toInt();
     m.same = m_same->isChecked();
-    static const QString word = QStringLiteral("Pexora");
+    const QString word = previewText();
     const int count = ripple() ? int(word.size()) : 16;
-    m_positions = MotionPreview::tick(m_angle, m, count);
+    m_positions = MotionPreview::tick(angle, m, count);
     QPixmap pm(m_preview->size());
     pm.fill(Qt::white);
     QPainter p(&pm);
@@ -820,7 +839,7 @@ void MotionDialog::hideEvent(QHideEvent *e)
 
 // ---------------------------------------------------------------------------
 
-InsertJavaDialog::InsertJavaDialog(std::function<void(const QString &)> open, QWidget *parent)
+InsertJavaDialog::InsertJavaDialog(AppContext &ctx, std::function<void(const QString &)> open, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("insertjava"));
@@ -857,9 +876,16 @@ InsertJavaDialog::InsertJavaDialog(std::function<void(const QString &)> open, QW
     auto *cancel = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("Command3"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *help = named(new QPushButton(QStringLiteral("Help"), this), QStringLiteral("Command2"));
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [&ctx] {
+        if (ctx.showHelp)
+            ctx.showHelp(HelpContext);
+    });
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(cancel);
+    row->addWidget(help);
     lay->addLayout(row);
     lay->setSizeConstraint(QLayout::SetFixedSize);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -902,7 +928,7 @@ QDialog *openInsertJava(AppContext &ctx, TargetProvider target, QWidget *parent)
     QPointer<QDialog> &slot = ctx.state<AppletDialogsState>().chooser;
     if (!slot)
         slot = new InsertJavaDialog(
-            [&ctx, target, parent](const QString &form) { openAppletDialog(ctx, form, target, parent); }, parent);
+            ctx, [&ctx, target, parent](const QString &form) { openAppletDialog(ctx, form, target, parent); }, parent);
     slot->show();
     slot->raise();
     slot->activateWindow();

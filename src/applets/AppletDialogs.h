@@ -142,6 +142,9 @@ public:
     void previewTick();
     // Where the items stood on the last tick.
     const QList<QPointF> &previewPositions() const { return m_positions; }
+    // What the TextRipple preview moves: the typed text ("Pexora" when the
+    // box is empty, as the block writes it); empty for SpriteSwarm.
+    QString previewText() const;
 
 protected:
     void applyDefaults() override;
@@ -153,6 +156,8 @@ private:
     void pickImage(QLineEdit *box);
     QSlider *slider(const QString &name, int lo, int hi, QLabel **valueLabel, const QString &labelName);
     void togglePreview();
+    // Draws the items at the positions one tick from `angle` on.
+    void drawPreview(double &angle);
 
     QLineEdit *m_text, *m_background, *m_xoff, *m_yoff, *m_width, *m_height;
     QComboBox *m_font = nullptr;
@@ -175,8 +180,9 @@ private:
 class InsertJavaDialog : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 2100;
     // open(form) opens the applet dialog with that object name.
-    InsertJavaDialog(std::function<void(const QString &)> open, QWidget *parent = nullptr);
+    InsertJavaDialog(AppContext &ctx, std::function<void(const QString &)> open, QWidget *parent = nullptr);
 };
 
 // The open dialogs of the run (kept while hidden).

@@ -16,9 +16,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QSpacerItem>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
@@ -49,6 +52,14 @@ QLineEdit *box(const char *name, QWidget *parent)
     e->setObjectName(QString::fromLatin1(name));
     e->setMinimumWidth(200);
     return e;
+}
+
+// Room for the whole caption in the title bar (bold there, with the window
+// buttons beside it) in a dialog that takes its layout's size.
+void roomForTitle(QWidget *w, QBoxLayout *lay)
+{
+    const int width = QFontMetrics(w->font()).horizontalAdvance(w->windowTitle()) * 115 / 100 + 110;
+    lay->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
 }
 
 void centreOnce(QWidget *w, bool &done)
@@ -81,7 +92,8 @@ const KindInfo &info(FormElementDialog::Kind k)
 // ---------------------------------------------------------------------------
 // prepreform
 
-FormChooser::FormChooser(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+FormChooser::FormChooser(AppContext &ctx, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("prepreform"));
     setWindowTitle(QStringLiteral("Form Designer"));
@@ -90,12 +102,18 @@ FormChooser::FormChooser(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Win
     QPushButton *newForm = button("pre_new", QStringLiteral("New Form"), this);
     QPushButton *add = button("Command2", QStringLiteral("Add to Form"), this);
     QPushButton *cancel = button("Command1", QStringLiteral("Cancel"), this);
+    QPushButton *help = button("Command3", QStringLiteral("Help"), this);
     newForm->setDefault(true);
-    for (QPushButton *b : {newForm, add, cancel}) {
+    for (QPushButton *b : {newForm, add, cancel, help}) {
         b->setMinimumWidth(160);
         lay->addWidget(b);
     }
+    roomForTitle(this, lay);
     lay->setSizeConstraint(QLayout::SetFixedSize);
+    connect(help, &QPushButton::clicked, this, [&ctx] {
+        if (ctx.showHelp)
+            ctx.showHelp(HelpContext);
+    });
     connect(newForm, &QPushButton::clicked, this, [this] {
         m_choice = Choice::NewForm;
         accept();
@@ -248,6 +266,13 @@ FormElementDialog::FormElementDialog(AppContext &ctx, Kind kind, std::function<v
         m_multiple->setObjectName(QStringLiteral("select_name"));
         m_fields->addWidget(m_multiple, m_fields->rowCount(), 1);
         buildOptionList("fd_dropdown", QStringLiteral("Options"));
+        // A list that no longer allows several keeps its first mark.
+        connect(m_multiple, &QCheckBox::toggled, this, [this](bool on) {
+            if (!on) {
+                m_options.keepFirstSelected();
+                showMarks();
+            }
+        });
         m_add->setEnabled(false);
         connect(name, &QLineEdit::textChanged, this, [this](const QString &t) { m_add->setEnabled(!t.isEmpty()); });
         break;
@@ -310,6 +335,7 @@ QLineEdit *FormElementDialog::field(const char *name, const QString &text, bool 
 void FormElementDialog::buildOptionList(const char *prefix, const QString &listLabel)
 {
     const QString p = QString::fromLatin1(prefix);
+    const bool radio = m_kind == Kind::Radio;
     m_list = new QListWidget(this);
     m_list->setObjectName(p + QStringLiteral("_options"));
     m_list->setMinimumHeight(90);
@@ -317,6 +343,10 @@ void FormElementDialog::buildOptionList(const char *prefix, const QString &listL
     m_delete = button((p + QStringLiteral("_delete")).toLatin1().constData(), QStringLiteral("Delete"), this);
     m_optName = box((p + QStringLiteral("_optname")).toLatin1().constData(), this);
     m_optValue = box((p + QStringLiteral("_return")).toLatin1().constData(), this);
+    m_optMark = new QCheckBox(radio ? QStringLiteral("Checked") : QStringLiteral("Selected"), this);
+    m_optMark->setObjectName(p + (radio ? QStringLiteral("_checked") : QStringLiteral("_selected")));
+    m_optMark->setToolTip(radio ? QStringLiteral("The option is checked when the page opens")
+                                : QStringLiteral("The option is selected when the page opens"));
 
     auto *group = new QGroupBox(this);
     auto *g = new QGridLayout(group);
@@ -328,36 +358,107 @@ void FormElementDialog::buildOptionList(const char *prefix, const QString &listL
     g->addWidget(m_optName, 5, 0, 1, 2);
     g->addWidget(label(QStringLiteral("Value to return for current option"), m_optValue, group), 6, 0, 1, 2);
     g->addWidget(m_optValue, 7, 0, 1, 2);
+    g->addWidget(m_optMark, 8, 0, 1, 2);
     m_fields->addWidget(group, m_fields->rowCount(), 0, 1, 3);
 
     connect(m_add, &QPushButton::clicked, this, &FormElementDialog::addOption);
     connect(m_delete, &QPushButton::clicked, this, &FormElementDialog::deleteOption);
+    // The value and mark boxes show the option selected in the list and
+    // edit it; with none selected they hold the next option's.
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         m_delete->setEnabled(row >= 0);
         if (row >= 0) {
-            const QSignalBlocker block(m_optValue);
+            const QSignalBlocker blockValue(m_optValue);
+            const QSignalBlocker blockMark(m_optMark);
             m_optValue->setText(m_options.entries()[row].value);
+            m_optMark->setChecked(m_options.entries()[row].selected);
         }
     });
     connect(m_optValue, &QLineEdit::textChanged, this, [this](const QString &t) {
         m_options.setValue(m_list->currentRow(), t);
     });
-    // A new option name starts a new option: the value box no longer
-    // belongs to the option added last.
+    connect(m_optMark, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_list->currentRow() >= 0)
+            markOption(on);
+    });
+    // The check box of an option in the list marks it too.
+    connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        const int row = m_list->row(item);
+        if (row < 0 || (item->checkState() == Qt::Checked) == m_options.entries()[row].selected)
+            return;
+        m_options.setSelected(row, item->checkState() == Qt::Checked, exclusiveMarks());
+        showMarks();
+    });
+    // Enter in the option's boxes adds the option (as Add would), rather
+    // than writing the element with the option left out.
+    for (QLineEdit *e : {m_optName, m_optValue})
+        e->installEventFilter(this);
+    // A new option name starts a new option: the boxes no longer belong to
+    // the option selected in the list.
     connect(m_optName, &QLineEdit::textEdited, this, [this] {
         if (m_list->currentRow() >= 0) {
             m_list->setCurrentRow(-1);
             m_list->clearSelection();
+            m_optValue->clear();
+            m_optMark->setChecked(false);
         }
     });
 }
 
+bool FormElementDialog::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && (watched == m_optName || watched == m_optValue)) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (m_add->isEnabled())
+                m_add->click();
+            else
+                m_ctx.prompts().beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+bool FormElementDialog::exclusiveMarks() const { return !(m_multiple && m_multiple->isChecked()); }
+
+void FormElementDialog::markOption(bool on)
+{
+    m_options.setSelected(m_list->currentRow(), on, exclusiveMarks());
+    showMarks();
+}
+
+void FormElementDialog::showMarks()
+{
+    const QSignalBlocker blockList(m_list);
+    for (int i = 0; i < m_list->count() && i < m_options.size(); ++i)
+        m_list->item(i)->setCheckState(m_options.entries()[i].selected ? Qt::Checked : Qt::Unchecked);
+    const int row = m_list->currentRow();
+    if (row >= 0) {
+        const QSignalBlocker blockMark(m_optMark);
+        m_optMark->setChecked(m_options.entries()[row].selected);
+    }
+}
+
 void FormElementDialog::addOption()
 {
-    const int i = m_options.add(m_optName->text(), m_optValue->text());
-    m_list->addItem(m_options.entries()[i].label);
-    m_list->setCurrentRow(i);
+    const int i = m_options.add(m_optName->text(), m_optValue->text(), m_optMark->isChecked(), exclusiveMarks());
+    auto *item = new QListWidgetItem(m_options.entries()[i].label);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    {
+        const QSignalBlocker blockList(m_list);
+        m_list->addItem(item);
+    }
+    // The boxes start empty for the next option: nothing of this one's
+    // value or mark carries over. The list keeps no selection, so what is
+    // typed next does not change the option just added.
+    m_list->setCurrentRow(-1);
+    m_list->clearSelection();
+    m_list->scrollToItem(item);
     m_optName->clear();
+    m_optValue->clear();
+    m_optMark->setChecked(false);
+    showMarks();
     m_optName->setFocus();
 }
 
@@ -374,6 +475,9 @@ void FormElementDialog::deleteOption()
         m_list->setCurrentRow(-1);
         m_list->clearSelection();
     }
+    // The boxes showed the deleted option.
+    m_optValue->clear();
+    m_optMark->setChecked(false);
     m_delete->setEnabled(false);
 }
 
@@ -441,15 +545,18 @@ void FormElementDialog::accept()
 
 FormWorkWindow::FormWorkWindow(AppContext &ctx, const FormDraft &draft, std::function<EditorBuffer *()> activeBuffer,
                                QWidget *parent)
-    : QWidget(parent, Qt::Window), m_ctx(ctx), m_activeBuffer(std::move(activeBuffer))
+    : QMainWindow(parent, Qt::Window), m_ctx(ctx), m_activeBuffer(std::move(activeBuffer))
 {
     setObjectName(QStringLiteral("formdesign"));
     setWindowTitle(QStringLiteral("Form Designer"));
     setWindowIcon(QIcon(Icons::globe(32)));
 
-    auto *bar = new QToolBar(this);
+    auto *bar = new QToolBar(QStringLiteral("Form elements"), this);
     bar->setObjectName(QStringLiteral("form_toolbar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    addToolBar(bar);
     using K = FormElementDialog::Kind;
     const struct {
         const char *key;
@@ -470,7 +577,7 @@ FormWorkWindow::FormWorkWindow(AppContext &ctx, const FormDraft &draft, std::fun
     }
     bar->addSeparator();
 
-    m_editor = new QsciScintilla(this);
+    m_editor = new QsciScintilla;
     m_editor->setObjectName(QStringLiteral("formresult"));
     m_editor->setAccessibleName(QStringLiteral("Form text"));
     m_editor->setUtf8(true);
@@ -502,11 +609,15 @@ FormWorkWindow::FormWorkWindow(AppContext &ctx, const FormDraft &draft, std::fun
     buttons->addWidget(help);
     buttons->addWidget(cancel);
 
-    auto *lay = new QVBoxLayout(this);
-    lay->addWidget(bar);
+    auto *central = new QWidget(this);
+    auto *lay = new QVBoxLayout(central);
     lay->addWidget(m_editor, 1);
     lay->addLayout(buttons);
-    resize(900, 420); // room for the whole tool strip
+    setCentralWidget(central);
+    // Wide enough for every button of the tool strip (none behind its
+    // extension arrow), whatever the fonts make of their labels.
+    bar->ensurePolished();
+    resize(qMax(900, bar->sizeHint().width()), 420);
 
     connect(ok, &QPushButton::clicked, this, &FormWorkWindow::insertIntoDocument);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
@@ -574,6 +685,6 @@ void FormWorkWindow::closeEvent(QCloseEvent *e)
 
 void FormWorkWindow::showEvent(QShowEvent *e)
 {
-    QWidget::showEvent(e);
+    QMainWindow::showEvent(e);
     centreOnce(this, m_centred);
 }

@@ -3,6 +3,7 @@
 #include "forms/FormText.h"
 
 #include <QDialog>
+#include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -24,9 +25,10 @@ class ScintillaBuffer;
 class FormChooser : public QDialog {
     Q_OBJECT
 public:
-    explicit FormChooser(QWidget *parent = nullptr);
+    explicit FormChooser(AppContext &ctx, QWidget *parent = nullptr);
     enum class Choice { None, NewForm, AddToForm };
     Choice choice() const { return m_choice; }
+    static constexpr int HelpContext = 2000;
 
 private:
     Choice m_choice = Choice::None;
@@ -73,11 +75,20 @@ public:
 public slots:
     void accept() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
 private:
     QLineEdit *field(const char *name, const QString &label, bool digits = false);
     void buildOptionList(const char *prefix, const QString &listLabel);
     void addOption();
     void deleteOption();
+    // Only one option may be pre-chosen: always in a radio group, in a
+    // drop-down list unless it allows several.
+    bool exclusiveMarks() const;
+    void markOption(bool on);
+    // Shows the options' marks in the list and in the mark box.
+    void showMarks();
     void pickImageFile();
     QString value(const char *name) const;
 
@@ -91,13 +102,16 @@ private:
     QListWidget *m_list = nullptr;
     QLineEdit *m_optName = nullptr;
     QLineEdit *m_optValue = nullptr;
+    QCheckBox *m_optMark = nullptr;
     QPushButton *m_add = nullptr;
     QPushButton *m_delete = nullptr;
 };
 
 // The work window (`formdesign`): the text being built in `formresult`, the
 // element tool strip `form_toolbar`, and OK to put it all into the document.
-class FormWorkWindow : public QWidget {
+// A main window of its own (a frame to assistive technology), opening wide
+// enough for the whole tool strip.
+class FormWorkWindow : public QMainWindow {
     Q_OBJECT
 public:
     // activeBuffer gives the active document's text, or nullptr when none
@@ -116,6 +130,8 @@ public:
 
     // OK: inserts the whole work area into the active document and closes.
     void insertIntoDocument();
+    // The tool strip stays where it is: no menu to hide it.
+    QMenu *createPopupMenu() override { return nullptr; }
 
 protected:
     void closeEvent(QCloseEvent *e) override;

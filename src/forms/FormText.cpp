@@ -53,10 +53,12 @@ QString alignmentPiece(Align a)
     return c.isEmpty() ? QString() : QStringLiteral(" ALIGN=") + c.toLower();
 }
 
-int OptionList::add(const QString &label, const QString &value)
+int OptionList::add(const QString &label, const QString &value, bool selected, bool exclusive)
 {
-    m_entries.append({label.isEmpty() ? QStringLiteral("Blank") : label, value});
-    return int(m_entries.size()) - 1;
+    m_entries.append({label.isEmpty() ? QStringLiteral("Blank") : label, value, false});
+    const int i = int(m_entries.size()) - 1;
+    setSelected(i, selected, exclusive);
+    return i;
 }
 
 bool OptionList::remove(int i)
@@ -71,6 +73,26 @@ void OptionList::setValue(int i, const QString &value)
 {
     if (i >= 0 && i < m_entries.size())
         m_entries[i].value = value;
+}
+
+void OptionList::setSelected(int i, bool on, bool exclusive)
+{
+    if (i < 0 || i >= m_entries.size())
+        return;
+    if (on && exclusive)
+        for (OptionEntry &e : m_entries)
+            e.selected = false;
+    m_entries[i].selected = on;
+}
+
+void OptionList::keepFirstSelected()
+{
+    bool seen = false;
+    for (OptionEntry &e : m_entries) {
+        if (e.selected && seen)
+            e.selected = false;
+        seen = seen || e.selected;
+    }
 }
 
 bool isDigits(const QString &text)
@@ -145,7 +167,7 @@ QString radioGroup(const QString &group, const QList<OptionEntry> &options, Alig
     QString s;
     for (const OptionEntry &o : options)
         s += QStringLiteral("<INPUT NAME=") + q(group) + QStringLiteral(" TYPE=\"radio\" VALUE=") + q(o.value) +
-             end(a);
+             (o.selected ? QStringLiteral(" CHECKED") : QString()) + end(a);
     return s + kCrLf;
 }
 
@@ -158,7 +180,11 @@ QString dropDownList(const QString &name, bool multiple, const QString &size, co
     s += QStringLiteral(" NAME=") + q(name) + number(" SIZE=", size) + end(a);
     for (const OptionEntry &o : options) {
         s += QStringLiteral("<OPTION");
-        s += o.value.isEmpty() ? QStringLiteral(">") : QStringLiteral(" VALUE=") + q(o.value) + QLatin1Char('>');
+        if (!o.value.isEmpty())
+            s += QStringLiteral(" VALUE=") + q(o.value);
+        if (o.selected)
+            s += QStringLiteral(" SELECTED");
+        s += QLatin1Char('>');
         s += HtmlText::escapeAttribute(o.label) + kCrLf;
     }
     return s + QStringLiteral("</SELECT>") + kCrLf;

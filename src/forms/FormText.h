@@ -42,16 +42,24 @@ QString alignmentCaption(Align a);
 struct OptionEntry {
     QString label;
     QString value;
+    // Pre-chosen: SELECTED in a drop-down list, CHECKED in a radio group.
+    bool selected = false;
 };
 
 // The option list of the radio button and drop-down list dialogs.
 class OptionList {
 public:
     // Appends an option ("Blank" for an empty label); returns its index.
-    int add(const QString &label, const QString &value);
+    // A selected option is marked as setSelected(i, true, exclusive) marks it.
+    int add(const QString &label, const QString &value, bool selected = false, bool exclusive = true);
     // Removes option i; false when there is none.
     bool remove(int i);
     void setValue(int i, const QString &value);
+    // Marks option i as pre-chosen (or not). With exclusive, marking one
+    // clears the mark of every other option.
+    void setSelected(int i, bool on, bool exclusive);
+    // Keeps only the first mark (a list that no longer allows several).
+    void keepFirstSelected();
     const QList<OptionEntry> &entries() const { return m_entries; }
     int size() const { return int(m_entries.size()); }
 

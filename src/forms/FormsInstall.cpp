@@ -39,7 +39,7 @@ QWidget *openFormDesigner(AppContext &ctx, std::function<EditorBuffer *()> activ
         state.window->activateWindow();
         return state.window;
     }
-    auto *chooser = new FormChooser(parent);
+    auto *chooser = new FormChooser(ctx, parent);
     QObject::connect(chooser, &QDialog::accepted, chooser, [chooser, &ctx, activeBuffer, parent] {
         if (chooser->choice() == FormChooser::Choice::AddToForm) {
             openWork(ctx, FormText::FormDraft{}, activeBuffer, parent);

@@ -275,6 +275,37 @@ TEST_F(AxDialogTest, PopupMenuItems)
                                     "<PARAM NAME=\"menuitem[2]\" value=\"News\">\r\n</OBJECT>"));
 }
 
+// Enter in the item box adds the typed item; the dialog stays open and
+// writes nothing until OK is clicked. The other dialogs keep Enter for OK.
+TEST_F(AxDialogTest, EnterInThePopupItemBoxAddsTheItem)
+{
+    MemoryBuffer doc;
+    open("activex_popup", &doc);
+    auto *box = ctl<QLineEdit>("menu_item");
+    auto *list = ctl<QListWidget>("itemlist");
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClicks(box, key == Qt::Key_Return ? "Home" : "News");
+        QTest::keyClick(box, key);
+    }
+    ASSERT_FALSE(closed());
+    EXPECT_EQ(doc.text(), "");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "Home");
+    EXPECT_EQ(list->item(1)->text(), "News");
+    EXPECT_EQ(box->text(), "");
+    EXPECT_FALSE(ctl<QPushButton>("Command3")->isDefault());
+    click("Command3");
+    EXPECT_TRUE(doc.text().endsWith("<PARAM NAME=\"menuitem[0]\" value=\"Home\">\r\n"
+                                    "<PARAM NAME=\"menuitem[1]\" value=\"News\">\r\n</OBJECT>"));
+    EXPECT_TRUE(closed());
+
+    MemoryBuffer other;
+    open("activex_newitem", &other);
+    QTest::keyClick(ctl<QLineEdit>("newitemdate"), Qt::Key_Return);
+    EXPECT_TRUE(other.text().startsWith("<OBJECT CODEBASE="));
+    EXPECT_TRUE(closed());
+}
+
 TEST_F(AxDialogTest, DeleteWithNothingSelectedBeeps)
 {
     MemoryBuffer doc;
@@ -311,11 +342,11 @@ TEST_F(AxDialogTest, ObjectAttributesOkKeepsCancelRestores)
               " classid=\"clsid:642B65C0-7374-11CF-A3A9-00A0C9034920\"\r\n"
               "HEIGHT=100\r\nHSPACE=0\r\nVSPACE=0\r\nALIGN=textmiddle\r\n>\r\n</OBJECT>");
 
-    // Later objects keep them; the dialog opens with them.
+    // Later objects keep them (not the ID); the dialog opens with them.
     MemoryBuffer second;
     open("activex_preloader", &second);
     withAttributes([&](QDialog *d) {
-        EXPECT_EQ(ctl<QLineEdit>("object_id", d)->text(), "news");
+        EXPECT_EQ(ctl<QLineEdit>("object_id", d)->text(), "");
         EXPECT_EQ(ctl<QLineEdit>("ob_width", d)->text(), "");
         EXPECT_TRUE(ctl<QRadioButton>("align_textmiddle", d)->isChecked());
         ctl<QLineEdit>("ob_height", d)->setText(QStringLiteral("7"));
@@ -326,6 +357,67 @@ TEST_F(AxDialogTest, ObjectAttributesOkKeepsCancelRestores)
     EXPECT_TRUE(second.text().startsWith(
         "<OBJECT CODEBASE=\"http://www.microsoft.com/ie/download/activex/ieprld.ocx#Version=4,70,0,1086\"\r\n"
         " classid=\"clsid:16E349E0-702C-11CF-A3A9-00A0C9034920\"\r\nWIDTH=200\r\nHEIGHT=100\r\n"));
+}
+
+// An ID names one object: every new object starts without one, while the
+// size, margins and alignment confirmed last stay in force for the run.
+// Dialogs open side by side each have their own ID.
+TEST_F(AxDialogTest, ObjectIdBelongsToOneObject)
+{
+    const auto confirm = [this](const QString &id, const QString &width) {
+        withAttributes([&](QDialog *d) {
+            ctl<QLineEdit>("object_id", d)->setText(id);
+            ctl<QLineEdit>("ob_width", d)->setText(width);
+            ctl<QRadioButton>("align_center", d)->setChecked(true);
+            ctl<QPushButton>("Command2", d)->click();
+        });
+    };
+    MemoryBuffer first;
+    open("activex_timer", &first);
+    confirm(QStringLiteral("clock"), QStringLiteral("300"));
+    EXPECT_EQ(dialog->objectId(), "clock");
+    // Opened again before OK, the attributes show this object's ID.
+    withAttributes([&](QDialog *d) {
+        EXPECT_EQ(ctl<QLineEdit>("object_id", d)->text(), "clock");
+        ctl<QPushButton>("Command2", d)->click();
+    });
+    click("Command3");
+    EXPECT_TRUE(first.text().contains(" id=\"clock\"\r\n"));
+    EXPECT_TRUE(first.text().contains("WIDTH=300\r\n"));
+
+    for (const char *form : {"activex_timer", "activex_label"}) {
+        SCOPED_TRACE(form);
+        MemoryBuffer next;
+        open(form, &next);
+        EXPECT_EQ(dialog->objectId(), "");
+        withAttributes([&](QDialog *d) {
+            EXPECT_EQ(ctl<QLineEdit>("object_id", d)->text(), "");
+            EXPECT_EQ(ctl<QLineEdit>("ob_width", d)->text(), "300");
+            EXPECT_TRUE(ctl<QRadioButton>("align_center", d)->isChecked());
+            ctl<QPushButton>("Command2", d)->click();
+        });
+        click("Command3");
+        EXPECT_FALSE(next.text().contains(" id="));
+        EXPECT_TRUE(next.text().contains("WIDTH=300\r\n"));
+        EXPECT_TRUE(next.text().contains("ALIGN=center\r\n"));
+    }
+
+    // Two dialogs open at once.
+    MemoryBuffer a, b;
+    open("activex_gradient", &a);
+    QPointer<AxDialog> gradient = dialog;
+    auto label = std::make_unique<AxDialog>(*env.ctx, *activeXControl(QStringLiteral("activex_label")),
+                                            [&b] { return &b; });
+    confirm(QStringLiteral("fade"), QStringLiteral("50"));
+    EXPECT_EQ(label->attributes().id, "");
+    EXPECT_EQ(label->attributes().width, "50");
+    EXPECT_EQ(gradient->attributes().id, "fade");
+    // A dialog closed without OK takes its ID with it.
+    ctl<QPushButton>("Command1")->click();
+    EXPECT_TRUE(closed());
+    open("activex_gradient", &a);
+    EXPECT_EQ(dialog->attributes().id, "");
+    EXPECT_EQ(env.ctx->state<ObjectAttributesState>().values.id, "");
 }
 
 TEST_F(AxDialogTest, ObjectAttributesNumberBoxesOnLeaving)

@@ -16,7 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QImage>
+#include <QPixmap>
 #include <QRadioButton>
+#include <QTest>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace Applets;
@@ -103,6 +107,11 @@ TEST_F(DialogFixture, ChooserOpensEachDialogAndCloses)
         EXPECT_TRUE(d->isVisible());
     }
     QPointer<QDialog> chooser = openInsertJava(*env.ctx, target(), nullptr);
+    // Help opens the chooser's page and leaves it open.
+    EXPECT_EQ(ctl<QAbstractButton>(chooser, "Command2")->text(), "Help");
+    click(chooser, "Command2");
+    EXPECT_EQ(helpShown, QList<int>{InsertJavaDialog::HelpContext});
+    EXPECT_TRUE(chooser->isVisible());
     click(chooser, "Command3");
     QApplication::processEvents();
     EXPECT_TRUE(chooser.isNull() || !chooser->isVisible());
@@ -228,6 +237,34 @@ TEST_F(DialogFixture, PreviewMovesInStepOrAsAWave)
     click(d, "preview_button");
     EXPECT_FALSE(d->previewRunning());
     EXPECT_EQ(MotionDialog::PreviewInterval, 16);
+}
+
+// TextRipple's preview moves the text in the box, one item per character,
+// and follows the box as it changes.
+TEST_F(DialogFixture, TextRipplePreviewShowsTheTypedText)
+{
+    auto *d = static_cast<MotionDialog *>(open("java_textripple"));
+    auto *text = ctl<QLineEdit>(d, "sinetext");
+    const struct {
+        const char *typed;
+        const char *shown;
+    } cases[] = {{"Hi!", "Hi!"}, {"Pexora - The best!", "Pexora - The best!"}, {"", "Pexora"}, {"Wave on", "Wave on"}};
+    click(d, "preview_button");
+    for (const auto &c : cases) {
+        text->setText(QString::fromLatin1(c.typed));
+        d->previewTick();
+        EXPECT_EQ(d->previewText(), c.shown);
+        EXPECT_EQ(d->previewPositions().size(), qsizetype(strlen(c.shown))) << c.typed;
+    }
+    // Stopped, the last frame takes a new text in place.
+    click(d, "preview_button");
+    QTest::keyClicks(text, "!");
+    EXPECT_EQ(d->previewPositions().size(), qsizetype(strlen("Wave on!")));
+    auto *box = ctl<QLabel>(d, "preview_box");
+    // Two texts, two different pictures.
+    const QImage wave = box->pixmap().toImage();
+    text->setText(QStringLiteral("Wave on?"));
+    EXPECT_NE(box->pixmap().toImage(), wave);
 }
 
 TEST_F(DialogFixture, BuildReportsInTheMessageWindow)
@@ -418,4 +455,6 @@ TEST(AppletHelp, EveryDialogHasItsPage)
         ASSERT_TRUE(pages.contains(i.helpContext)) << i.helpContext;
         EXPECT_TRUE(QFile::exists(QStringLiteral(PEXORA_SOURCE_DIR "/help/") + pages[i.helpContext]));
     }
+    // The chooser's page tells what the applets share.
+    EXPECT_EQ(pages.value(InsertJavaDialog::HelpContext), "java_applets.html");
 }

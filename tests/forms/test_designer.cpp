@@ -6,6 +6,7 @@
 #include "forms/FormDesigner.h"
 #include "forms/FormsInstall.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -215,15 +218,15 @@ TEST(FormDesigner, OptionLists)
     QTest::keyClicks(name, "Small");
     value->setText("s");
     child<QPushButton>(d, "fd_radio_add")->click();
-    EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(name->text(), "");
-    // Typing the next option's name starts a new option.
+    EXPECT_EQ(value->text(), "");
     QTest::keyClicks(name, "Large");
     value->setText("l");
     child<QPushButton>(d, "fd_radio_add")->click();
-    child<QPushButton>(d, "fd_radio_add")->click(); // a third, "Blank", with the same value
+    child<QPushButton>(d, "fd_radio_add")->click(); // a third, "Blank", with no value
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(2)->text(), "Blank");
+    EXPECT_EQ(d->options().entries()[2].value, "");
     // Selecting shows the value; editing it writes it back.
     list->setCurrentRow(0);
     EXPECT_EQ(value->text(), "s");
@@ -249,6 +252,89 @@ TEST(FormDesigner, OptionLists)
     t.w->workArea().setCaret(0);
     child<QPushButton>(d, "Command3")->click();
     EXPECT_TRUE(t.area().startsWith("<SELECT MULTIPLE NAME=\"c\" SIZE=3>\r\n<OPTION>No value\r\n</SELECT>\r\n"));
+}
+
+// Add leaves the boxes empty for the next option, so nothing of one option
+// (its value, its mark) slips into the next; a mark can be set as an option
+// is added, from the list, or on the option selected there.
+TEST(FormDesigner, EachOptionGetsOnlyWhatWasTypedForIt)
+{
+    struct Case {
+        const char *key, *prefix, *mark;
+        const char *group;
+        const char *plain;  // A with value "a", then B with none, nothing marked
+        const char *marked; // the same with B marked as it was added
+    } cases[] = {
+        {"radiobutton", "fd_radio", "fd_radio_checked", "fd_radio_name",
+         "<INPUT NAME=\"g\" TYPE=\"radio\" VALUE=\"a\">\r\n<INPUT NAME=\"g\" TYPE=\"radio\" VALUE=\"\">\r\n\r\n",
+         "<INPUT NAME=\"g\" TYPE=\"radio\" VALUE=\"a\">\r\n"
+         "<INPUT NAME=\"g\" TYPE=\"radio\" VALUE=\"\" CHECKED>\r\n\r\n"},
+        {"dropdownlist", "fd_dropdown", "fd_dropdown_selected", "fd_dropdown_name",
+         "<SELECT NAME=\"g\">\r\n<OPTION VALUE=\"a\">A\r\n<OPTION>B\r\n</SELECT>\r\n",
+         "<SELECT NAME=\"g\">\r\n<OPTION VALUE=\"a\">A\r\n<OPTION SELECTED>B\r\n</SELECT>\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        for (bool markB : {false, true}) {
+            Work t;
+            FormElementDialog *d = t.element(c.key);
+            const std::string p = c.prefix;
+            auto *name = child<QLineEdit>(d, (p + "_optname").c_str());
+            auto *value = child<QLineEdit>(d, (p + "_return").c_str());
+            auto *mark = child<QCheckBox>(d, c.mark);
+            auto *add = child<QPushButton>(d, (p + "_add").c_str());
+            child<QLineEdit>(d, c.group)->setText("g");
+            QTest::keyClicks(name, "A");
+            QTest::keyClicks(value, "a");
+            add->click();
+            EXPECT_EQ(value->text(), "");
+            EXPECT_FALSE(mark->isChecked());
+            QTest::keyClicks(name, "B");
+            if (markB)
+                mark->click();
+            QTest::keyClick(name, Qt::Key_Return); // adds, as Add does
+            ASSERT_TRUE(d->isVisible());
+            EXPECT_EQ(d->options().size(), 2);
+            EXPECT_FALSE(mark->isChecked());
+            child<QPushButton>(d, "Command3")->click();
+            EXPECT_EQ(t.area().toStdString(), std::string("\r\n") + (markB ? c.marked : c.plain) + "\r\n");
+        }
+    }
+
+    // Marks: one per radio group; several in a list that allows several.
+    Work t;
+    FormElementDialog *d = t.element("radiobutton");
+    auto *list = child<QListWidget>(d, "fd_radio_options");
+    auto *mark = child<QCheckBox>(d, "fd_radio_checked");
+    for (const char *n : {"x", "y", "z"}) {
+        QTest::keyClicks(child<QLineEdit>(d, "fd_radio_optname"), n);
+        child<QPushButton>(d, "fd_radio_add")->click();
+    }
+    list->setCurrentRow(0);
+    mark->click();
+    list->item(2)->setCheckState(Qt::Checked); // the list's own check box
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(mark->isChecked());
+    list->setCurrentRow(2);
+    EXPECT_TRUE(mark->isChecked());
+    const QList<FormText::OptionEntry> &radio = d->options().entries();
+    EXPECT_EQ(QList<bool>({radio[0].selected, radio[1].selected, radio[2].selected}), QList<bool>({false, false, true}));
+
+    d = t.element("dropdownlist");
+    child<QLineEdit>(d, "fd_dropdown_name")->setText("c");
+    auto *multiple = child<QCheckBox>(d, "select_name");
+    multiple->click();
+    for (const char *n : {"x", "y", "z"}) {
+        QTest::keyClicks(child<QLineEdit>(d, "fd_dropdown_optname"), n);
+        if (*n != 'x')
+            child<QCheckBox>(d, "fd_dropdown_selected")->click();
+        child<QPushButton>(d, "fd_dropdown_add")->click();
+    }
+    const QList<FormText::OptionEntry> &drop = d->options().entries();
+    EXPECT_EQ(QList<bool>({drop[0].selected, drop[1].selected, drop[2].selected}), QList<bool>({false, true, true}));
+    multiple->click(); // one at most again: the first mark stays
+    EXPECT_EQ(QList<bool>({drop[0].selected, drop[1].selected, drop[2].selected}), QList<bool>({false, true, false}));
+    EXPECT_EQ(child<QListWidget>(d, "fd_dropdown_options")->item(2)->checkState(), Qt::Unchecked);
 }
 
 TEST(FormDesigner, ImageFileAndLink)
@@ -337,6 +423,35 @@ TEST(FormDesigner, DiscardQuestionAndNoDocument)
     EXPECT_TRUE(d.isNull() || !d->isVisible());
 }
 
+// The work window is a window of its own to assistive technology, and it
+// opens with every button of its tool strip in sight.
+TEST(FormDesigner, WorkWindowIsAFrameShowingItsWholeToolStrip)
+{
+    Work t;
+    QAccessibleInterface *acc = QAccessible::queryAccessibleInterface(t.w.get());
+    ASSERT_NE(acc, nullptr);
+    EXPECT_EQ(acc->role(), QAccessible::Window);
+    EXPECT_EQ(acc->text(QAccessible::Name), "Form Designer");
+    auto *bar = child<QToolBar>(t.w.get(), "form_toolbar");
+    QApplication::processEvents();
+    int buttons = 0;
+    for (QAction *a : bar->actions()) {
+        if (a->isSeparator())
+            continue;
+        QWidget *b = bar->widgetForAction(a);
+        ASSERT_NE(b, nullptr) << a->text().toStdString();
+        EXPECT_TRUE(b->isVisible()) << a->text().toStdString();
+        EXPECT_TRUE(bar->rect().contains(b->geometry())) << a->text().toStdString();
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 13);
+    if (auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbarext_button")))
+        EXPECT_FALSE(more->isVisible());
+    // No menu to hide the strip, and the strip stays in place.
+    EXPECT_EQ(t.w->createPopupMenu(), nullptr);
+    EXPECT_FALSE(bar->isMovable());
+}
+
 TEST(FormDesignerInstall, ToolbarOpensTheChooser)
 {
     TestEnv env;
@@ -381,13 +496,16 @@ TEST(FormHelp, HelpButtonsOpenListedPages)
     Work t;
     QList<int> opened;
     t.env.ctx->showHelp = [&](int n) { opened << n; };
+    FormChooser chooser(*t.env.ctx);
+    child<QPushButton>(&chooser, "Command3")->click();
+    EXPECT_EQ(child<QPushButton>(&chooser, "Command3")->text(), "Help");
     FormStartDialog start(*t.env.ctx);
     child<QPushButton>(&start, "Command2")->click();
     child<QPushButton>(t.w.get(), "Command2")->click();
     for (const char *key : {"dropdownlist", "textbox", "radiobutton", "textarea", "checkbox", "password", "hiddenbox",
                             "imagebox", "submit", "reset"})
         child<QPushButton>(t.element(key), "Command1")->click();
-    EXPECT_EQ(opened, QList<int>({50, 51, 52, 53, 55, 54, 56, 57, 58, 79, 59, 60}));
+    EXPECT_EQ(opened, QList<int>({2000, 50, 51, 52, 53, 55, 54, 56, 57, 58, 79, 59, 60}));
     for (int n : opened) {
         ASSERT_TRUE(listed.contains(n)) << n;
         EXPECT_TRUE(QFileInfo::exists(QStringLiteral(PEXORA_SOURCE_DIR "/help/") + listed[n])) << n;
@@ -404,7 +522,7 @@ TEST(FormDesigner, DISABLED_Pictures)
                                     FormText::radioGroup("size", {{"S", "s"}, {"L", "l"}}, FormText::Align::None) +
                                     FormText::submitButton("send", FormText::Align::None));
     t.w->grab().save(out + "/formdesign.png");
-    FormChooser chooser;
+    FormChooser chooser(*t.env.ctx);
     chooser.show();
     chooser.grab().save(out + "/prepreform.png");
     FormStartDialog start(*t.env.ctx);
@@ -413,6 +531,19 @@ TEST(FormDesigner, DISABLED_Pictures)
     for (const char *key : {"dropdownlist", "textbox", "radiobutton", "textarea", "checkbox", "password", "hiddenbox",
                             "imagebox", "submit", "reset"}) {
         FormElementDialog *d = t.element(key);
+        // The option lists with a few options, the second one marked.
+        const std::string k = key;
+        if (k == "radiobutton" || k == "dropdownlist") {
+            const std::string p = k == "radiobutton" ? "fd_radio" : "fd_dropdown";
+            child<QLineEdit>(d, (p + "_name").c_str())->setText("size");
+            for (const char *o : {"Small", "Medium", "Large"}) {
+                child<QLineEdit>(d, (p + "_optname").c_str())->setText(QString::fromLatin1(o));
+                child<QLineEdit>(d, (p + "_return").c_str())->setText(QString::fromLatin1(o).toLower());
+                if (*o == 'M')
+                    child<QCheckBox>(d, k == "radiobutton" ? "fd_radio_checked" : "fd_dropdown_selected")->click();
+                child<QPushButton>(d, (p + "_add").c_str())->click();
+            }
+        }
         d->grab().save(out + "/" + d->objectName() + ".png");
     }
 }

@@ -19,8 +19,8 @@ TEST(FormStructure, ControlsCarryWhatWasTyped)
                          textArea("msg", "line <one>\r\n\"two\"", "100", "4", "40", Align::None) +
                          hiddenBox("id", "7", Align::None) + checkBox("ok", "yes", Align::Left) +
                          imageBox("go", "v", "go.gif", Align::None) + submitButton("send", Align::None) +
-                         resetButton(Align::None) + radioGroup("size", {{"S", "s\""}, {"L", "<l>"}}, Align::None) +
-                         dropDownList("colour", true, "3", {{"Red \"dark\"", "r"}, {"Blue <b>", ""}}, Align::None) +
+                         resetButton(Align::None) + radioGroup("size", {{"S", "s\""}, {"L", "<l>", true}}, Align::None) +
+                         dropDownList("colour", true, "3", {{"Red \"dark\"", "r"}, {"Blue <b>", "", true}}, Align::None) +
                          "</FORM>";
     const QJsonObject doc = parse("<HTML><BODY>\r\n" + form + "\r\n</BODY></HTML>");
     const QList<QJsonObject> forms = all(doc, "form");
@@ -45,6 +45,9 @@ TEST(FormStructure, ControlsCarryWhatWasTyped)
     EXPECT_EQ(attr(inputs[0], "size"), "30");
     EXPECT_EQ(attr(inputs[0], "align"), "top");
     EXPECT_EQ(attr(inputs[4], "src"), "go.gif");
+    // The checked radio button is the one marked.
+    EXPECT_FALSE(inputs[7].value("attrs").toObject().contains("checked"));
+    EXPECT_TRUE(inputs[8].value("attrs").toObject().contains("checked"));
 
     const QList<QJsonObject> areas = all(forms[0], "textarea");
     ASSERT_EQ(areas.size(), 1);
@@ -62,5 +65,7 @@ TEST(FormStructure, ControlsCarryWhatWasTyped)
     EXPECT_EQ(attr(options[0], "value"), "r");
     EXPECT_EQ(options[0].value("text").toString().trimmed(), "Red \"dark\"");
     EXPECT_FALSE(options[1].value("attrs").toObject().contains("value"));
+    EXPECT_FALSE(options[0].value("attrs").toObject().contains("selected"));
+    EXPECT_TRUE(options[1].value("attrs").toObject().contains("selected"));
     EXPECT_EQ(options[1].value("text").toString().trimmed(), "Blue <b>");
 }

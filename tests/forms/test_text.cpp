@@ -101,3 +101,37 @@ TEST(FormText, OptionLists)
               "<OPTION VALUE=\"r\">Red\r\n<OPTION>No value\r\n<OPTION VALUE=\"x\">&lt;b>\r\n</SELECT>\r\n");
     EXPECT_EQ(dropDownList("c", false, "x", {}, Align::None).toStdString(), "<SELECT NAME=\"c\">\r\n</SELECT>\r\n");
 }
+
+// A pre-chosen option: CHECKED before a radio button's alignment, SELECTED
+// after an option's value; one mark at most where the list says so.
+TEST(FormText, MarkedOptions)
+{
+    EXPECT_EQ(radioGroup("g", {{"A", "a"}, {"B", "b", true}}, Align::Top).toStdString(),
+              "<INPUT NAME=\"g\" TYPE=\"radio\" VALUE=\"a\" ALIGN=top>\r\n"
+              "<INPUT NAME=\"g\" TYPE=\"radio\" VALUE=\"b\" CHECKED ALIGN=top>\r\n\r\n");
+    EXPECT_EQ(dropDownList("c", true, "", {{"Red", "r", true}, {"None", "", true}, {"Blue", "b"}}, Align::None)
+                  .toStdString(),
+              "<SELECT MULTIPLE NAME=\"c\">\r\n<OPTION VALUE=\"r\" SELECTED>Red\r\n<OPTION SELECTED>None\r\n"
+              "<OPTION VALUE=\"b\">Blue\r\n</SELECT>\r\n");
+
+    OptionList l;
+    l.add("A", "a", true);
+    l.add("B", "b", true, false); // several allowed: A keeps its mark
+    l.add("C", "c");
+    const auto marks = [&l] {
+        QList<bool> m;
+        for (const OptionEntry &e : l.entries())
+            m << e.selected;
+        return m;
+    };
+    EXPECT_EQ(marks(), QList<bool>({true, true, false}));
+    l.setSelected(2, true, true);
+    EXPECT_EQ(marks(), QList<bool>({false, false, true}));
+    l.setSelected(0, true, false);
+    l.setSelected(1, true, false);
+    l.keepFirstSelected();
+    EXPECT_EQ(marks(), QList<bool>({true, false, false}));
+    l.setSelected(0, false, true);
+    l.setSelected(7, true, true); // no such option
+    EXPECT_EQ(marks(), QList<bool>({false, false, false}));
+}
