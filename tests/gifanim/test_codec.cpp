@@ -265,7 +265,8 @@ TEST(GifWriter, ControlBlocksCommentAndTables)
     out = GifWriter::animationBytes(n);
     EXPECT_EQ(out.indexOf("\x21\xFE"), -1);
     EXPECT_EQ(quint8(out[10]) & 0x80, 0);
-    EXPECT_EQ(out.mid(13, 3), QByteArray("\x21\xFF\x0B"));
+    // It plays once: no loop block either.
+    EXPECT_EQ(out.mid(13, 3), QByteArray("\x21\xF9\x04"));
 }
 
 TEST(GifWriter, SaveIsAtomicAndKeepsTheOldFileOnFailure)
@@ -364,7 +365,7 @@ TEST(GifAnimation, PlaysAreWrittenAsTheNetscapeLoopCountBrowsersUse)
         EXPECT_EQ(back.plays(), c.plays);
         EXPECT_EQ(back.frames, a.frames);
         if (haveGifsicle) {
-            const QString path = dir.filePath(QStringLiteral("loop%1.gif").arg(c.plays));
+            const QString path = dir.filePath(QStringLiteral("plays%1.gif").arg(c.plays));
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(out);

@@ -544,8 +544,9 @@ TEST(GifAnimatorWindow, PlaysShowTheLoopCountReadAndGoIntoTheFile)
         a.loadAnim(fixturePath(QLatin1String(c.file)));
         EXPECT_EQ(mode->currentIndex(), c.mode) << c.file;
         EXPECT_EQ(times->isEnabled(), c.mode == 2) << c.file;
-        if (c.mode == 2)
+        if (c.mode == 2) {
             EXPECT_EQ(times->value(), c.times) << c.file;
+        }
         EXPECT_FALSE(a.w->isModified());
     }
     EXPECT_EQ(mode->itemText(2), QStringLiteral("Number of times:"));
@@ -605,8 +606,9 @@ TEST(GifAnimatorInMainWindow, ExitWithUnsavedFramesAsksOnce)
         if (animator)
             animator->close();
         EXPECT_EQ(env.prompts->questions(), QStringList{ChangedQuestion});
-        if (answer == Prompts::Answer::Yes)
+        if (answer == Prompts::Answer::Yes) {
             EXPECT_TRUE(QFileInfo::exists(env.workPath("kept.gif")));
+        }
     }
 }
 
@@ -682,15 +684,15 @@ TEST(GifAnimatorWindow, TransparentPixelsAndTheScreenAroundShowTheCheckerboardOn
     EXPECT_TRUE(Animator::checker(a.shown(1, 0, 0))) << std::hex << a.shown(1, 0, 0);
     EXPECT_EQ(a.shown(1, 5, 0), qRgb(255, 0, 0));
     // Around the frame: the same for every frame.
-    QList<QRgb> around;
-    for (int frame = 1; frame <= 3; ++frame) {
-        a.goTo(frame);
-        around << a.shown(1, 39, 29) << a.shown(1, 30, 20);
+    for (const QPoint at : {QPoint(39, 29), QPoint(30, 20), QPoint(33, 2)}) {
+        QList<QRgb> around;
+        for (int frame = 1; frame <= 3; ++frame) {
+            a.goTo(frame);
+            around << a.shown(1, at.x(), at.y());
+        }
+        EXPECT_TRUE(Animator::checker(around[0])) << std::hex << around[0];
+        EXPECT_EQ(around, QList<QRgb>(3, around[0])) << at.x() << "," << at.y();
     }
-    for (QRgb c : around)
-        EXPECT_TRUE(Animator::checker(c)) << std::hex << c;
-    EXPECT_EQ(around.count(around[0]), 3);
-    EXPECT_EQ(around.count(around[1]), 3);
 }
 
 TEST(GifAnimatorWindow, TopAndLeftMoveTheShownFrameAtOnce)
