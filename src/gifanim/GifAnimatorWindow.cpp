@@ -149,6 +149,7 @@ GifAnimatorWindow::GifAnimatorWindow(AppContext &ctx, QWidget *parent)
     auto *plays = new QHBoxLayout;
     m_loopMode = new QComboBox(anim);
     m_loopMode->setObjectName(QStringLiteral("loop_mode"));
+    m_loopMode->setAccessibleName(QStringLiteral("Plays"));
     m_loopMode->addItems({QStringLiteral("Forever"), QStringLiteral("Once"), QStringLiteral("Number of times:")});
     m_loopTimes = new QSpinBox(anim);
     m_loopTimes->setObjectName(QStringLiteral("loop_times"));
