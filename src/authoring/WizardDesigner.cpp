@@ -544,11 +544,13 @@ bool WizardDesigner::saveAs()
     req.directory = directory;
     req.fileName = m_suggested;
     req.filter = OrvantaTexts::TestFilter;
+    QString chosenFilter;
+    req.selectedFilter = &chosenFilter;
     const std::optional<QString> path = m_prompts.saveFile(req);
     if (!path)
         return false;
     directory = QFileInfo(*path).absolutePath();
-    return saveAsFile(*path);
+    return saveAsFile(Prompts::withFilterSuffix(*path, chosenFilter));
 }
 
 bool WizardDesigner::saveAsFile(const QString &path)

@@ -26,6 +26,27 @@ QString Prompts::toQtFilter(const QString &vbarFilter)
     return out.join(QStringLiteral(";;"));
 }
 
+QString Prompts::withFilterSuffix(const QString &path, const QString &filter)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    if (name.isEmpty() || name.indexOf(QLatin1Char('.'), 1) > 0)
+        return path;
+    const QStringList pairs = filter.split(QLatin1Char('|'));
+    const QString patterns = pairs.size() > 1 ? pairs[1] : pairs[0];
+    const QStringList list = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (list.size() != 1)
+        return path;
+    const QString pattern = list[0].trimmed();
+    if (!pattern.startsWith(QLatin1String("*.")) || pattern.size() < 3)
+        return path;
+    const QString suffix = pattern.mid(2);
+    for (const QChar c : suffix)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            return path;
+    return path + QLatin1Char('.') + suffix;
+}
+
 namespace {
 
 QWidget *parentWindow() { return QApplication::activeWindow(); }
@@ -120,9 +141,17 @@ std::optional<QString> QtPrompts::saveFile(const FileRequest &req)
     QFileDialog::Options opts;
     if (!req.overwritePrompt)
         opts |= QFileDialog::DontConfirmOverwrite;
-    const QString p = QFileDialog::getSaveFileName(parentWindow(), req.title, start, toQtFilter(req.filter), nullptr, opts);
+    const QString qtFilter = toQtFilter(req.filter);
+    QString selected;
+    const QString p = QFileDialog::getSaveFileName(parentWindow(), req.title, start, qtFilter, &selected, opts);
     if (p.isEmpty())
         return std::nullopt;
+    if (req.selectedFilter) {
+        const QStringList pairs = req.filter.split(QLatin1Char('|'));
+        const qsizetype at = std::max<qsizetype>(0, qtFilter.split(QStringLiteral(";;")).indexOf(selected));
+        *req.selectedFilter = 2 * at + 1 < pairs.size() ? pairs[2 * at] + QLatin1Char('|') + pairs[2 * at + 1]
+                                                        : QString();
+    }
     return p;
 }
 

@@ -28,6 +28,9 @@ public:
         // "HTML files (*.html;*.htm)|*.html;*.htm|All Files (*.*)|*.*".
         QString filter;
         bool overwritePrompt = false;
+        // Save dialogs: when set, receives the description|pattern pair of
+        // the filter left selected (the first pair when the dialog cannot tell).
+        QString *selectedFilter = nullptr;
     };
 
     virtual ~Prompts() = default;
@@ -54,6 +57,12 @@ public:
 
     // Converts a description|pattern filter to Qt's "desc (p1 p2);;..." form.
     static QString toQtFilter(const QString &vbarFilter);
+    // The path a save dialog's answer stands for: a file name typed without
+    // any suffix gets the one suffix of the chosen filter ("GIF files
+    // (*.gif)|*.gif" or "*.gif"; of a whole filter its first pair counts).
+    // A name with a suffix, or a filter naming several patterns or none
+    // ("*.*", "*.jpg;*.jpeg"), leaves the path as it is.
+    static QString withFilterSuffix(const QString &path, const QString &filter);
 };
 
 // The real dialogs. Parent windows are looked up through the active window.

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char *const Usage = "usage: pexora --gif-animate FILE... [--delay N] [--save OUT.gif]";
+const char *const Usage = "usage: pexora --gif-animate FILE... [--delay N] [--loop N|forever|once] [--save OUT.gif]";
 
 } // namespace
 
@@ -18,6 +18,19 @@ bool wantsGifAnimateCommand(int argc, char *argv[])
         if (std::strcmp(argv[i], "--gif-animate") == 0)
             return true;
     return false;
+}
+
+std::optional<int> parseGifPlays(const QString &value)
+{
+    if (value == QLatin1String("forever"))
+        return 0;
+    if (value == QLatin1String("once"))
+        return 1;
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < 1 || n > GifAnimation::MaxPlays)
+        return std::nullopt;
+    return n;
 }
 
 GifAnimateArgs parseGifAnimateArgs(const QStringList &args, const QStringList &others, const QStringList &flags)
@@ -39,7 +52,8 @@ GifAnimateArgs parseGifAnimateArgs(const QStringList &args, const QStringList &o
             opt = opt.left(eq);
             hasValue = true;
         }
-        const bool ours = opt == QLatin1String("--delay") || opt == QLatin1String("--save");
+        const bool ours = opt == QLatin1String("--delay") || opt == QLatin1String("--loop")
+            || opt == QLatin1String("--save");
         if (!ours && !others.contains(opt)) {
             a.problem = QStringLiteral("unknown option %1").arg(opt);
             return a;
@@ -59,6 +73,14 @@ GifAnimateArgs parseGifAnimateArgs(const QStringList &args, const QStringList &o
                 return a;
             }
             a.delay = d;
+        } else if (opt == QLatin1String("--loop")) {
+            a.plays = parseGifPlays(value);
+            if (!a.plays) {
+                a.problem = QStringLiteral("--loop takes forever, once or a number of times from 1 to %1, not %2")
+                                .arg(GifAnimation::MaxPlays)
+                                .arg(value);
+                return a;
+            }
         } else if (opt == QLatin1String("--save")) {
             if (value.isEmpty()) {
                 a.problem = QStringLiteral("--save needs a file name");
@@ -101,6 +123,8 @@ int runGifAnimateCommand(const QStringList &args, QTextStream &err)
     if (a.delay)
         for (GifFrame &f : anim.frames)
             f.delay = quint16(*a.delay);
+    if (a.plays)
+        anim.setPlays(*a.plays);
     if (anim.frames.isEmpty()) {
         err << "No images.  Please load image or GIF animation.\n";
         err.flush();

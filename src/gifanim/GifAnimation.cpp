@@ -13,6 +13,16 @@ quint8 GifFrame::tableSizeBits(qsizetype tableBytes)
     return bits;
 }
 
+void GifAnimation::setPlays(int n)
+{
+    if (n <= 0)
+        loopCount = quint16(0);
+    else if (n == 1)
+        loopCount.reset();
+    else
+        loopCount = quint16(std::min(n, MaxPlays) - 1);
+}
+
 QByteArray GifAnimation::paletteOf(int i) const
 {
     if (i < 0 || i >= frames.size())

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // One image of an animated GIF as it was read: its place and timing, its
 // own colour table if it had one, and the LZW data as the chain of data
@@ -44,9 +45,16 @@ struct GifAnimation {
     QList<GifFrame> frames;
     QByteArray comment;       // the comment's bytes
     QByteArray applicationId; // of the last application extension read
-    quint16 loopCount = DefaultLoopCount;
+    // The loop count of the NETSCAPE2.0 block as stored: 0 loops forever,
+    // n > 0 repeats n times after the first showing (browsers play it n + 1
+    // times); none (no block) plays once. New animations loop forever.
+    std::optional<quint16> loopCount = quint16(0);
 
-    static constexpr quint16 DefaultLoopCount = 1000;
+    // The same as the number of showings: 0 for forever, else 1 to
+    // MaxPlays (1 is once: no NETSCAPE2.0 block).
+    static constexpr int MaxPlays = 65536;
+    int plays() const { return !loopCount ? 1 : *loopCount == 0 ? 0 : *loopCount + 1; }
+    void setPlays(int plays);
 
     bool hasGlobalPalette() const { return !globalPalette.isEmpty(); }
     // Entries of the global table (0 without one).

@@ -16,17 +16,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
 const char *const Title = "GIF Animator";
 const char *const NoImagesText = "No images.  Please load image or GIF animation.";
+const char *const PictureFilter = "All pictures (*.gif;*.png;*.jpg;*.jpeg;*.bmp)|*.gif;*.png;*.jpg;*.jpeg;*.bmp|"
+                                  "GIF files (*.gif)|*.gif|PNG files (*.png)|*.png|"
+                                  "JPEG files (*.jpg;*.jpeg)|*.jpg;*.jpeg|BMP files (*.bmp)|*.bmp";
 
 QLineEdit *numberBox(QWidget *parent, const char *name)
 {
@@ -137,6 +144,22 @@ GifAnimatorWindow::GifAnimatorWindow(AppContext &ctx, QWidget *parent)
     m_colours = new QLabel(anim);
     m_colours->setObjectName(QStringLiteral("colour_count"));
     al->addRow(QStringLiteral("Colours:"), m_colours);
+    // How often browsers show the animation: the NETSCAPE2.0 loop count
+    // (Number of times n is loop count n - 1; Once is no loop block).
+    auto *plays = new QHBoxLayout;
+    m_loopMode = new QComboBox(anim);
+    m_loopMode->setObjectName(QStringLiteral("loop_mode"));
+    m_loopMode->setAccessibleName(QStringLiteral("Plays"));
+    m_loopMode->addItems({QStringLiteral("Forever"), QStringLiteral("Once"), QStringLiteral("Number of times:")});
+    m_loopTimes = new QSpinBox(anim);
+    m_loopTimes->setObjectName(QStringLiteral("loop_times"));
+    m_loopTimes->setAccessibleName(QStringLiteral("Number of times"));
+    m_loopTimes->setRange(2, GifAnimation::MaxPlays);
+    plays->addWidget(m_loopMode);
+    plays->addWidget(m_loopTimes);
+    plays->addStretch(1);
+    auto *playsLabel = new QLabel(QStringLiteral("&Plays:"), anim);
+    al->addRow(playsLabel, plays);
     auto *tr = new QHBoxLayout;
     m_transparent = new QCheckBox(QStringLiteral("Transparent?"), anim);
     m_transparent->setObjectName(QStringLiteral("transparent_flag"));
@@ -162,6 +185,7 @@ GifAnimatorWindow::GifAnimatorWindow(AppContext &ctx, QWidget *parent)
                                                      ? form->itemAt(r, QFormLayout::LabelRole)->widget()
                                                      : nullptr))
                 l->setBuddy(form->itemAt(r, QFormLayout::FieldRole)->widget());
+    playsLabel->setBuddy(m_loopMode);
 
     auto *buttons = new QVBoxLayout;
     outer->addLayout(buttons);
@@ -228,6 +252,8 @@ GifAnimatorWindow::GifAnimatorWindow(AppContext &ctx, QWidget *parent)
         m_anim.frames[m_current].disposal = quint8(i);
         setModified();
     });
+    connect(m_loopMode, &QComboBox::activated, this, &GifAnimatorWindow::playsChosen);
+    connect(m_loopTimes, &QSpinBox::valueChanged, this, &GifAnimatorWindow::playsChosen);
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] {
         if (m_filling)
             return;
@@ -296,7 +322,7 @@ void GifAnimatorWindow::loadImageClicked()
     Prompts::FileRequest req;
     req.title = QStringLiteral("Load image");
     req.directory = m_ctx.currentDir;
-    req.filter = QStringLiteral("GIF files (*.gif)|*.gif|JPEG files (*.jpg)|*.jpg|BMP files (*.bmp)|*.bmp");
+    req.filter = QLatin1String(PictureFilter);
     const auto path = m_ctx.prompts().openFile(req);
     if (!path)
         return;
@@ -327,6 +353,15 @@ void GifAnimatorWindow::setAllDelays(int delay)
         f.delay = quint16(std::clamp(delay, 0, 32000));
     setModified();
     refresh();
+}
+
+void GifAnimatorWindow::setPlays(int plays)
+{
+    if (plays != m_anim.plays()) {
+        m_anim.setPlays(plays);
+        setModified();
+    }
+    showPlays();
 }
 
 // --- frames ----------------------------------------------------------------
@@ -387,6 +422,7 @@ void GifAnimatorWindow::refresh()
         m_screenH->setText(QString::number(m_anim.screenHeight));
         if (m_comment->toPlainText() != m_anim.commentText())
             m_comment->setPlainText(m_anim.commentText());
+        showPlays();
     }
     showFrame(m_current);
     updateEnabling();
@@ -435,23 +471,50 @@ void GifAnimatorWindow::showPreviewSlot(int slot, int frame)
         return;
     }
     m_captions[slot]->setText(QString::number(frame + 1));
-    // A screen past the allocation limit shows an empty slot.
-    if (qint64(m_anim.screenWidth) * m_anim.screenHeight * 4 > PreviewLimitBytes) {
-        v->clearImage();
-        return;
-    }
-    Image img;
-    if (!img.loadData(GifWriter::frameBytes(m_anim, frame))) {
+    const QSize area = v->size();
+    const QImage picture = framePicture(m_anim, frame, area);
+    if (picture.isNull()) {
         v->clearImage();
         return;
     }
     // Centred in its box, scaled down (never up) to fit.
-    const QSize area = v->size();
-    QSize s(img.width(), img.height());
+    QSize s = picture.size();
     if (s.width() > area.width() || s.height() > area.height())
         s = s.scaled(area, Qt::KeepAspectRatio);
     v->setViewRect(QRect(QPoint((area.width() - s.width()) / 2, (area.height() - s.height()) / 2), s));
-    v->setImage(img);
+    v->setImage(picture);
+}
+
+QImage GifAnimatorWindow::framePicture(const GifAnimation &anim, int i, QSize area)
+{
+    if (i < 0 || i >= anim.frames.size())
+        return {};
+    const GifFrame &f = anim.frames[i];
+    // A screen of 0 (as typed) still shows the frame.
+    const int w = anim.screenWidth ? anim.screenWidth : f.left + f.width;
+    const int h = anim.screenHeight ? anim.screenHeight : f.top + f.height;
+    // A screen past the allocation limit shows an empty slot.
+    if (w < 1 || h < 1 || qint64(w) * h * 4 > PreviewLimitBytes)
+        return {};
+    Image frame;
+    if (!frame.loadData(GifWriter::framePictureBytes(anim, i)))
+        return {};
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        return {};
+    // Squares of about 6 pixels as shown.
+    double scale = 1.0;
+    if (area.width() > 0 && area.height() > 0 && (w > area.width() || h > area.height()))
+        scale = std::min(double(area.width()) / w, double(area.height()) / h);
+    const int cell = std::max(1, int(std::lround(6.0 / scale)));
+    out.fill(CheckLight);
+    QPainter p(&out);
+    for (int y = 0; y < h; y += cell)
+        for (int x = ((y / cell) % 2) * cell; x < w; x += 2 * cell)
+            p.fillRect(x, y, cell, cell, QColor::fromRgba(CheckDark));
+    p.drawImage(f.left, f.top, frame.qimage());
+    p.end();
+    return out;
 }
 
 void GifAnimatorWindow::showSwatch()
@@ -468,6 +531,29 @@ void GifAnimatorWindow::showSwatch()
     p.setColor(QPalette::Window, c);
     m_swatch->setPalette(p);
     m_swatch->setToolTip(c.name());
+}
+
+void GifAnimatorWindow::showPlays()
+{
+    const int plays = m_anim.plays();
+    QScopedValueRollback<bool> g(m_filling, true);
+    m_loopMode->setCurrentIndex(plays == 0 ? 0 : plays == 1 ? 1 : 2);
+    if (plays > 1)
+        m_loopTimes->setValue(plays);
+    m_loopTimes->setEnabled(plays > 1);
+}
+
+void GifAnimatorWindow::playsChosen()
+{
+    if (m_filling)
+        return;
+    const int mode = m_loopMode->currentIndex();
+    const int plays = mode == 0 ? 0 : mode == 1 ? 1 : m_loopTimes->value();
+    m_loopTimes->setEnabled(mode == 2);
+    if (plays == m_anim.plays())
+        return;
+    m_anim.setPlays(plays);
+    setModified();
 }
 
 void GifAnimatorWindow::updateEnabling()
@@ -515,11 +601,14 @@ void GifAnimatorWindow::fieldLeft(QLineEdit *box)
     }
     GifFrame &f = m_anim.frames[m_current];
     quint16 &field = box == m_top ? f.top : box == m_left ? f.left : f.delay;
-    if (field != value) {
-        field = value;
-        setModified();
-    }
     m_remembered = box->text();
+    if (field == value)
+        return;
+    field = value;
+    setModified();
+    // The frame moves in the slots at once.
+    if (box != m_delay)
+        showFrame(m_current);
 }
 
 // --- palette ---------------------------------------------------------------
@@ -530,22 +619,28 @@ void GifAnimatorWindow::openPalette()
         showMessage(QLatin1String(NoImagesText));
         return;
     }
-    const QByteArray pal = m_anim.hasGlobalPalette() ? m_anim.globalPalette : m_anim.paletteOf(m_current);
-    auto *d = new GifPaletteDialog(m_ctx, pal, m_anim.frames[m_current].transparentIndex, this);
+    // The current frame's colours: its own table, else the global one.
+    const int frame = m_current;
+    const bool local = m_anim.frames[frame].hasLocalPalette() || !m_anim.hasGlobalPalette();
+    auto *d = new GifPaletteDialog(m_ctx, m_anim.paletteOf(frame), m_anim.frames[frame].transparentIndex, this);
+    if (m_anim.frames[frame].hasLocalPalette())
+        d->setWindowTitle(QStringLiteral("GIF Local Palette"));
     d->setAttribute(Qt::WA_DeleteOnClose);
-    connect(d, &QDialog::accepted, this, [this, d] {
-        if (!d->clicked() || m_anim.frames.isEmpty())
+    connect(d, &QDialog::accepted, this, [this, d, frame, local] {
+        if (!d->clicked() || frame >= m_anim.frames.size())
             return;
         const auto index = quint8(d->chosenIndex());
-        if (m_anim.hasGlobalPalette()) {
+        // A frame's own table is its alone; the global one is shared by
+        // every frame without a table of its own.
+        if (local) {
+            m_anim.frames[frame].transparentIndex = index;
+        } else {
             for (GifFrame &f : m_anim.frames)
                 if (!f.hasLocalPalette())
                     f.transparentIndex = index;
-        } else {
-            m_anim.frames[m_current].transparentIndex = index;
         }
         setModified();
-        showSwatch();
+        showFrame(m_current);
     });
     d->open();
 }
@@ -591,9 +686,12 @@ bool GifAnimatorWindow::save()
     req.title = QStringLiteral("Save GIF Anim");
     req.directory = m_ctx.currentDir;
     req.filter = QStringLiteral("GIF files (*.gif)|*.gif");
-    const auto path = m_ctx.prompts().saveFile(req);
-    if (!path)
+    QString chosenFilter;
+    req.selectedFilter = &chosenFilter;
+    const auto chosen = m_ctx.prompts().saveFile(req);
+    if (!chosen)
         return false;
+    const std::optional<QString> path = Prompts::withFilterSuffix(*chosen, chosenFilter);
     m_ctx.currentDir = QFileInfo(*path).absolutePath();
     if (QFileInfo::exists(*path)) {
         const auto answer = m_ctx.prompts().question(
@@ -619,7 +717,11 @@ bool GifAnimatorWindow::maybeSave()
         Prompts::Buttons::YesNoCancel, Prompts::Icon::Exclamation, Prompts::Answer::Yes);
     switch (answer) {
     case Prompts::Answer::Yes: return save();
-    case Prompts::Answer::No: return true;
+    case Prompts::Answer::No:
+        // The changes are given up: closing after the program's own close
+        // query does not ask again.
+        m_modified = false;
+        return true;
     default: return false;
     }
 }

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QSpinBox;
 class QTimer;
 
 // The GIF animator (gif_animator): assembles an animated GIF from GIF
@@ -43,6 +44,9 @@ public:
     bool loadAnimation(const QString &path);
     // Sets every frame's delay (the command line's --delay).
     void setAllDelays(int delay);
+    // Sets how often the animation plays (the command line's --loop):
+    // 0 forever, else the number of showings.
+    void setPlays(int plays);
     void showFrame(int index);
 
     bool previewing() const;
@@ -53,6 +57,13 @@ public:
 
     // The preview decode refuses screens above this many bytes (4 per pixel).
     static constexpr qint64 PreviewLimitBytes = qint64(128) << 20;
+    // The picture a slot of `area` shows of frame i: the logical screen
+    // over a checkerboard, which shows through the frame's transparent
+    // pixels and around a frame smaller than the screen alike. Null when
+    // the frame cannot be drawn.
+    static QImage framePicture(const GifAnimation &anim, int i, QSize area);
+    static constexpr QRgb CheckLight = 0xFFFFFFFF;
+    static constexpr QRgb CheckDark = 0xFFCCCCCC;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -74,6 +85,8 @@ private:
     void updateEnabling();
     void showPreviewSlot(int slot, int frame);
     void showSwatch();
+    void showPlays();
+    void playsChosen();
     void showMessage(const QString &text);
     void showReadResult(const GifReader::Result &r);
     void fieldLeft(QLineEdit *box);
@@ -112,6 +125,8 @@ private:
     QLineEdit *m_delay;
     QCheckBox *m_interlaced;
     QComboBox *m_disposal;
+    QComboBox *m_loopMode;
+    QSpinBox *m_loopTimes;
     QPushButton *m_loadAnim;
     QPushButton *m_loadImage;
     QPushButton *m_delete;

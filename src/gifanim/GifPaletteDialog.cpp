@@ -8,7 +8,48 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
+
+namespace {
+
+// A colour box. The marked one is ringed in black outside and white inside,
+// so the mark shows on every colour.
+class ColourBox : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setMarked(bool on)
+    {
+        if (m_marked != on) {
+            m_marked = on;
+            update();
+        }
+    }
+    bool marked() const { return m_marked; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QLabel::paintEvent(e);
+        if (!m_marked)
+            return;
+        QPainter p(this);
+        ring(p, rect(), Qt::black);
+        ring(p, rect().adjusted(2, 2, -2, -2), Qt::white);
+    }
+
+private:
+    static void ring(QPainter &p, const QRect &r, const QColor &c)
+    {
+        p.fillRect(r.left(), r.top(), r.width(), 2, c);
+        p.fillRect(r.left(), r.bottom() - 1, r.width(), 2, c);
+        p.fillRect(r.left(), r.top(), 2, r.height(), c);
+        p.fillRect(r.right() - 1, r.top(), 2, r.height(), c);
+    }
+    bool m_marked = false;
+};
+
+} // namespace
 
 GifPaletteDialog::GifPaletteDialog(AppContext &ctx, const QByteArray &palette, int index, QWidget *parent)
     : QDialog(parent)
@@ -21,9 +62,10 @@ GifPaletteDialog::GifPaletteDialog(AppContext &ctx, const QByteArray &palette, i
     auto *grid = new QGridLayout;
     grid->setSpacing(2);
     for (int i = 0; i < 256; ++i) {
-        auto *b = new QLabel(this);
+        auto *b = new ColourBox(this);
         b->setObjectName(QStringLiteral("Label1(%1)").arg(i));
         b->setFixedSize(20, 20);
+        b->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         b->setAutoFillBackground(true);
         b->setFocusPolicy(Qt::NoFocus);
         if (i < m_entries) {
@@ -58,10 +100,8 @@ void GifPaletteDialog::choose(int index)
 
 void GifPaletteDialog::mark()
 {
-    for (int i = 0; i < m_boxes.size(); ++i) {
-        m_boxes[i]->setFrameStyle(i == m_index ? QFrame::Box | QFrame::Plain : QFrame::Panel | QFrame::Sunken);
-        m_boxes[i]->setLineWidth(i == m_index ? 3 : 1);
-    }
+    for (int i = 0; i < m_boxes.size(); ++i)
+        static_cast<ColourBox *>(m_boxes[i])->setMarked(i == m_index);
 }
 
 bool GifPaletteDialog::eventFilter(QObject *o, QEvent *e)

@@ -9,8 +9,9 @@ class QLabel;
 
 // gif_palette ("GIF Global Palette"): 256 colour boxes (Label1(0) to
 // Label1(255), 16 rows of 16). The boxes of the table's entries show their
-// colours, the others the window colour; a frame marks the chosen index.
-// Clicking a box moves the frame there; OK accepts with chosenIndex().
+// colours, the others the window colour; a black and white ring marks the
+// chosen index. The animator passes the current frame's table.
+// Clicking a box moves the ring there; OK accepts with chosenIndex().
 class GifPaletteDialog : public QDialog {
     Q_OBJECT
 public:

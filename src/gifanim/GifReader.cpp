@@ -297,11 +297,9 @@ GifReader::Result GifReader::read(QIODevice &in, GifAnimation &anim, Mode mode, 
     if (status != Status::Ok && file.frames.isEmpty())
         return r;
 
+    if (!fc.loopFound)
+        file.loopCount.reset(); // no NETSCAPE2.0 block: the file plays once
     if (mode == Mode::Replace) {
-        if (fc.commentFound && !file.comment.startsWith("Created by Pexora 1996 -"))
-            file.comment.prepend(CommentPrefix);
-        if (!fc.loopFound)
-            file.loopCount = GifAnimation::DefaultLoopCount;
         anim = std::move(file);
         r.nextPosition = int(anim.frames.size());
         return r;
@@ -315,8 +313,14 @@ GifReader::Result GifReader::read(QIODevice &in, GifAnimation &anim, Mode mode, 
         anim.background = file.background;
         anim.aspect = file.aspect;
         anim.globalPalette = file.globalPalette;
-        anim.loopCount = fc.loopFound ? file.loopCount : GifAnimation::DefaultLoopCount;
-        anim.comment.clear();
+        // A picture without a loop block keeps what the animation had
+        // (new animations loop forever).
+        if (fc.loopFound)
+            anim.loopCount = file.loopCount;
+        // An animation started from nothing carries our credit, unless a
+        // comment was typed before its first image came in.
+        if (anim.comment.isEmpty())
+            anim.comment = CommentPrefix;
     }
     if (fc.commentFound)
         anim.comment = file.comment;

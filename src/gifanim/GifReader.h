@@ -12,8 +12,11 @@ class QIODevice;
 // their own colour tables; NETSCAPE2.0 and ANIMEXTS1.0 give the loop count.
 //
 // Replace: the animation becomes the file's (when the file is not a GIF or
-// could not be read at all it stays as it was). Insert at P: the header and
-// palette are taken only when the animation has no frames; each image goes
+// could not be read at all it stays as it was); its comment is kept as read
+// and a file without a NETSCAPE2.0 block plays once. Insert at P: the
+// header, palette and loop count (when the file has one) are taken only
+// when the animation has no frames (its empty comment then becomes
+// CommentPrefix); each image goes
 // in at P, and P grows by one, so several images keep their order. A
 // truncated or damaged file keeps every complete frame.
 class GifReader {
@@ -35,5 +38,5 @@ public:
     static const char *const NotGifText;
     static const char *const DamagedText;
     static const char *const ReadErrorText;
-    static const char *const CommentPrefix; // replace mode puts it before a comment
+    static const char *const CommentPrefix; // the comment of an animation started from nothing
 };

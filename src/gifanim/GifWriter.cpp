@@ -14,11 +14,11 @@ void put16(QByteArray &b, quint16 v)
     b.append(char(v >> 8));
 }
 
-QByteArray head(const GifAnimation &a)
+QByteArray head(const GifAnimation &a, quint16 width, quint16 height)
 {
     QByteArray b("GIF89a");
-    put16(b, a.screenWidth);
-    put16(b, a.screenHeight);
+    put16(b, width);
+    put16(b, height);
     quint8 flags = a.screenFlags;
     if (a.hasGlobalPalette())
         flags = quint8((flags & 0x78) | 0x80 | GifFrame::tableSizeBits(a.globalPalette.size()));
@@ -66,10 +66,13 @@ bool put(QIODevice &out, const QByteArray &b) { return out.write(b) == b.size();
 
 bool GifWriter::write(const GifAnimation &a, QIODevice &out)
 {
-    QByteArray b = head(a);
-    b.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01", 16);
-    put16(b, a.loopCount);
-    b.append('\0');
+    QByteArray b = head(a, a.screenWidth, a.screenHeight);
+    // Without the block browsers show the animation once.
+    if (a.loopCount) {
+        b.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01", 16);
+        put16(b, *a.loopCount);
+        b.append('\0');
+    }
     if (!put(out, b))
         return false;
     for (const GifFrame &f : a.frames) {
@@ -120,8 +123,23 @@ QByteArray GifWriter::frameBytes(const GifAnimation &a, int i)
     if (i < 0 || i >= a.frames.size())
         return {};
     const GifFrame &f = a.frames[i];
-    QByteArray b = head(a);
+    QByteArray b = head(a, a.screenWidth, a.screenHeight);
     b.append(control(0, 0, 0));
+    b.append(imageHead(f));
+    b.append(f.data);
+    b.append('\0');
+    b.append(char(0x3B));
+    return b;
+}
+
+QByteArray GifWriter::framePictureBytes(const GifAnimation &a, int i)
+{
+    if (i < 0 || i >= a.frames.size())
+        return {};
+    GifFrame f = a.frames[i];
+    QByteArray b = head(a, f.width, f.height);
+    b.append(control(f.transparent ? 1 : 0, 0, f.transparentIndex));
+    f.left = f.top = 0;
     b.append(imageHead(f));
     b.append(f.data);
     b.append('\0');

@@ -356,6 +356,10 @@ bool ImageEditorWindow::saveAs()
     req.title = QStringLiteral("Save As");
     req.directory = m_file.isEmpty() ? m_ctx.currentDir : QFileInfo(m_file).absolutePath();
     req.overwritePrompt = true;
+    // The type chosen above is the dialog's one filter; saveAsTo adds its suffix.
+    req.filter = d.format() == Image::Format::Jpeg ? QStringLiteral("JPEG files (*.jpg)|*.jpg")
+        : d.format() == Image::Format::Gif         ? QStringLiteral("GIF files (*.gif)|*.gif")
+                                                   : QStringLiteral("BMP files (*.bmp)|*.bmp");
     const auto chosen = m_ctx.prompts().saveFile(req);
     if (!chosen)
         return false;

@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
         QGuiApplication app(argc, argv);
         return runConvertCommand(QCoreApplication::arguments());
     }
-    // pexora --gif-animate FILE... [--delay N] --save OUT.gif: the GIF
+    // pexora --gif-animate FILE... [--delay N] [--loop N|forever|once] --save OUT.gif: the GIF
     // animator for scripts, without a display. Without --save the program
     // opens with the animator showing the files.
     const bool gifAnimate = wantsGifAnimateCommand(argc, argv);
@@ -104,14 +104,18 @@ int main(int argc, char *argv[])
     cl.addOption(noSplash);
     cl.addOption(show);
     QCommandLineOption gifAnimateOption(QStringLiteral("gif-animate"),
-                                        QStringLiteral("Open the GIF animator with the files (see --save, --delay)."));
+                                        QStringLiteral("Open the GIF animator with the files (see --save, --delay, --loop)."));
     QCommandLineOption gifDelay(QStringLiteral("delay"), QStringLiteral("With --gif-animate: every frame's delay."),
                                 QStringLiteral("N"));
     QCommandLineOption gifSave(QStringLiteral("save"),
                                QStringLiteral("With --gif-animate: write OUT.gif without a window."),
                                QStringLiteral("OUT.gif"));
+    QCommandLineOption gifLoop(QStringLiteral("loop"),
+                               QStringLiteral("With --gif-animate: how often browsers show it: N times, forever or once."),
+                               QStringLiteral("N|forever|once"));
     cl.addOption(gifAnimateOption);
     cl.addOption(gifDelay);
+    cl.addOption(gifLoop);
     cl.addOption(gifSave);
     cl.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Documents to open."), QStringLiteral("[files...]"));
     cl.process(app);
@@ -150,6 +154,8 @@ int main(int argc, char *argv[])
                 animator->appendFile(QDir(QDir::currentPath()).absoluteFilePath(f));
             if (cl.isSet(gifDelay))
                 animator->setAllDelays(cl.value(gifDelay).toInt());
+            if (cl.isSet(gifLoop))
+                animator->setPlays(parseGifPlays(cl.value(gifLoop)).value_or(0));
         } else {
             for (const QString &f : cl.positionalArguments())
                 main.openDocument(f);

@@ -283,6 +283,29 @@ TEST_F(OrvantaDesigner, SaveAsAsksBeforeReplacingAndReportsAFailedWrite)
     EXPECT_EQ(d.fileName(), existing);
 }
 
+TEST_F(OrvantaDesigner, SaveAsAddsTheFilterSuffixToANameTypedWithoutOne)
+{
+    d.place(ObjectKind::Label, 200, 50);
+    env.prompts->files.push_back(env.workPath(QStringLiteral("mywizard")));
+    ASSERT_TRUE(d.saveAs());
+    EXPECT_EQ(env.prompts->last(ScriptedPrompts::Shown::SaveFile)->request.filter, "Pexscript Files (*.ls)|*.ls");
+    EXPECT_EQ(d.fileName(), env.workPath(QStringLiteral("mywizard.ls")));
+    EXPECT_EQ(Pexscript::readFile(d.fileName()).script.pages[0].labels.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(env.workPath(QStringLiteral("mywizard"))));
+
+    // The name with its suffix is the one asked about.
+    const QString existing = write(QStringLiteral("there.ls"), "old");
+    env.prompts->files.push_back(env.workPath(QStringLiteral("there")));
+    env.prompts->answers.push_back(Answer::No);
+    EXPECT_FALSE(d.saveAs());
+    EXPECT_EQ(env.prompts->questions(), QStringList{existing + " already exists.  Do you want to replace it?"});
+    EXPECT_EQ(read(existing), "old");
+    // A suffix of its own stays.
+    env.prompts->files.push_back(env.workPath(QStringLiteral("plain.txt")));
+    ASSERT_TRUE(d.saveAs());
+    EXPECT_EQ(d.fileName(), env.workPath(QStringLiteral("plain.txt")));
+}
+
 TEST_F(OrvantaDesigner, SaveRefusesWhatWouldNotReadBack)
 {
     d.place(ObjectKind::TextBox, 200, 50);

@@ -3,6 +3,7 @@
 #include "core/ColourCodec.h"
 #include "core/HeapReserve.h"
 #include "core/PathHelpers.h"
+#include "core/Prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,4 +224,34 @@ TEST(AtomicFile, CancelledAndFailedWritesLeaveEverythingAsItWas)
     EXPECT_FALSE(AtomicFile::write(dir.path(), "x", &error)); // a folder is not replaced by a file
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+}
+
+TEST(Prompts, SavedNamesWithoutSuffixTakeTheChosenFiltersOne)
+{
+    struct Case {
+        const char *path, *filter, *result;
+    };
+    const Case cases[] = {
+        {"/w/anim", "GIF files (*.gif)|*.gif", "/w/anim.gif"},
+        {"/w/anim", "*.gif", "/w/anim.gif"},
+        {"/w/anim.gif", "GIF files (*.gif)|*.gif", "/w/anim.gif"},
+        {"/w/anim.GIF", "GIF files (*.gif)|*.gif", "/w/anim.GIF"},
+        {"/w/anim.png", "GIF files (*.gif)|*.gif", "/w/anim.png"}, // a suffix of its own stays
+        {"/w/my.site/wizard", "Pexscript Files (*.ls)|*.ls", "/w/my.site/wizard.ls"},
+        {"/w/name.", "GIF files (*.gif)|*.gif", "/w/name."},
+        // A whole filter: its first pair.
+        {"/w/pic", "JPEG files (*.jpg)|*.jpg|GIF files (*.gif)|*.gif", "/w/pic.jpg"},
+        // Nothing or several to choose from.
+        {"/w/pic", "All Files (*.*)|*.*", "/w/pic"},
+        {"/w/pic", "JPEG files (*.jpg;*.jpeg)|*.jpg;*.jpeg", "/w/pic"},
+        {"/w/pic", "Anything (*)|*", "/w/pic"},
+        {"/w/pic", "Backups (*.b?k)|*.b?k", "/w/pic"},
+        {"/w/pic", "", "/w/pic"},
+        {"/w/", "GIF files (*.gif)|*.gif", "/w/"},
+        {"", "GIF files (*.gif)|*.gif", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Prompts::withFilterSuffix(QString::fromUtf8(c.path), QString::fromUtf8(c.filter)),
+                  QString::fromUtf8(c.result))
+            << c.path << " " << c.filter;
 }

@@ -5,6 +5,9 @@
 #include "gifanim/GifReader.h"
 #include "gifanim/GifWriter.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,13 +16,13 @@ namespace {
 struct FixtureCase {
     const char *file;
     int frames;
-    int loop;
+    int loop; // the NETSCAPE2.0 loop count, -1 without the block
     bool global;
     const char *version;
     std::vector<bool> local;
     std::vector<bool> transparent;
     std::vector<int> delays;
-    const char *comment; // after replace mode's prefix rule
+    const char *comment; // as stored
     const char *appId;
     // The file giflib decodes for the expected pictures (when giflib
     // cannot read this one).
@@ -32,15 +35,15 @@ const FixtureCase Fixtures[] = {
     // A loop count of 0x3B (the trailer's byte).
     {"gs_loop59.gif", 2, 59, true, "GIF89a", {false, false}, {false, false}, {25, 25}, "", "NETSCAPE2.0"},
     {"im_local.gif", 3, 0, true, "GIF89a", {false, true, true}, {false, false, false}, {20, 20, 20}, "", "NETSCAPE2.0"},
-    // No loop block: the default; 87a is read.
-    {"im_87a.gif", 1, 1000, true, "GIF87a", {false}, {false}, {0}, "", ""},
+    // No loop block: plays once; 87a is read.
+    {"im_87a.gif", 1, -1, true, "GIF87a", {false}, {false}, {0}, "", ""},
     {"pil_anim.gif", 2, 3, true, "GIF89a", {false, true}, {false, false}, {7, 12},
-     "Created by Pexora 1996 - made by PIL", "NETSCAPE2.0"},
-    {"noglobal.gif", 2, 1000, false, "GIF89a", {true, true}, {false, false}, {7, 12}, "", ""},
+     "made by PIL", "NETSCAPE2.0"},
+    {"noglobal.gif", 2, -1, false, "GIF89a", {true, true}, {false, false}, {7, 12}, "", ""},
     // ",;" in application data, an unknown label, plain text with its own
     // control block, a frame without one, stray bytes between blocks.
-    {"oddext.gif", 2, 1000, true, "GIF89a", {false, true}, {false, false}, {7, 0}, "", "XMP DataXMP", "pil_anim.gif"},
-    {"longcomment.gif", 1, 1000, true, "GIF89a", {false}, {false}, {7}, nullptr, ""},
+    {"oddext.gif", 2, -1, true, "GIF89a", {false, true}, {false, false}, {7, 0}, "", "XMP DataXMP", "pil_anim.gif"},
+    {"longcomment.gif", 1, -1, true, "GIF89a", {false}, {false}, {7}, nullptr, ""},
 };
 
 class FixtureTest : public ::testing::TestWithParam<FixtureCase> {};
@@ -65,7 +68,7 @@ TEST_P(FixtureTest, ReadsWritesAndReadsBackTheSameBlocksAndPixels)
     EXPECT_EQ(r.status, GifReader::Status::Ok);
     EXPECT_EQ(r.message(), QString());
     ASSERT_EQ(a.frames.size(), c.frames);
-    EXPECT_EQ(a.loopCount, c.loop);
+    EXPECT_EQ(a.loopCount ? int(*a.loopCount) : -1, c.loop);
     EXPECT_EQ(a.hasGlobalPalette(), c.global);
     EXPECT_EQ(a.version, QByteArray(c.version));
     EXPECT_EQ(localFlags(a), c.local);
@@ -142,7 +145,7 @@ TEST(GifReader, FileDetailsAsStored)
     QByteArray text;
     for (int i = 0; i < 300; ++i)
         text.append(char('A' + i % 26));
-    EXPECT_EQ(lc.comment, GifReader::CommentPrefix + text);
+    EXPECT_EQ(lc.comment, text);
 }
 
 TEST(GifReader, BadFilesLeaveTheAnimationAlone)
@@ -204,6 +207,8 @@ TEST(GifReader, InsertPutsFramesAtThePositionAndKeepsTheirColours)
     GifReader::Result r = GifReader::read(fixture(QStringLiteral("im_local.gif")), a, GifReader::Mode::Insert, 0);
     EXPECT_EQ(r.nextPosition, 3);
     EXPECT_EQ(a.loopCount, 0);
+    // Started from nothing: our credit as its comment.
+    EXPECT_EQ(a.comment, QByteArray(GifReader::CommentPrefix));
     r = GifReader::read(fixture(QStringLiteral("gs_loop59.gif")), a, GifReader::Mode::Insert, 3);
     ASSERT_EQ(a.frames.size(), 5);
     EXPECT_EQ(a.loopCount, 0); // the first file's
@@ -260,7 +265,8 @@ TEST(GifWriter, ControlBlocksCommentAndTables)
     out = GifWriter::animationBytes(n);
     EXPECT_EQ(out.indexOf("\x21\xFE"), -1);
     EXPECT_EQ(quint8(out[10]) & 0x80, 0);
-    EXPECT_EQ(out.mid(13, 3), QByteArray("\x21\xFF\x0B"));
+    // It plays once: no loop block either.
+    EXPECT_EQ(out.mid(13, 3), QByteArray("\x21\xF9\x04"));
 }
 
 TEST(GifWriter, SaveIsAtomicAndKeepsTheOldFileOnFailure)
@@ -293,4 +299,89 @@ TEST(GifAnimation, CommentTextIsUtf8OrWindows1252AndKeepsItsBytes)
     EXPECT_EQ(a.commentText(), QStringLiteral("\u00C3\u00A9"));
     a.setCommentText(QStringLiteral("\u65E5\u672C"));
     EXPECT_EQ(a.comment, QStringLiteral("\u65E5\u672C").toUtf8());
+}
+
+TEST(GifReader, CommentsStayAsReadAndOnlyNewAnimationsGetTheCredit)
+{
+    // Loaded and saved again: the comment is the file's, byte for byte.
+    GifAnimation a;
+    GifReader::read(fixture(QStringLiteral("pil_anim.gif")), a, GifReader::Mode::Replace);
+    EXPECT_EQ(a.comment, QByteArray("made by PIL"));
+    GifAnimation back;
+    GifReader::read(GifWriter::animationBytes(a), back, GifReader::Mode::Replace);
+    EXPECT_EQ(back.comment, QByteArray("made by PIL"));
+
+    // Images into an empty animation: the credit, unless a comment was
+    // typed first or the file brings its own.
+    struct {
+        const char *typed;
+        const char *file;
+        const char *comment;
+    } cases[] = {
+        {"", "im_local.gif", "Created by Pexora 1996 - "},
+        {"my words", "im_local.gif", "my words"},
+        {"", "pil_anim.gif", "made by PIL"},
+    };
+    for (const auto &c : cases) {
+        GifAnimation n;
+        n.comment = c.typed;
+        GifReader::read(fixture(QLatin1String(c.file)), n, GifReader::Mode::Insert, 0);
+        EXPECT_EQ(n.comment, QByteArray(c.comment)) << c.typed << " " << c.file;
+    }
+}
+
+TEST(GifAnimation, PlaysAreWrittenAsTheNetscapeLoopCountBrowsersUse)
+{
+    GifAnimation base;
+    GifReader::read(fixture(QStringLiteral("pil_anim.gif")), base, GifReader::Mode::Replace);
+    const bool haveGifsicle = !QStandardPaths::findExecutable(QStringLiteral("gifsicle")).isEmpty();
+    QTemporaryDir dir;
+    struct {
+        int plays;
+        int loopCount;    // -1: no NETSCAPE2.0 block
+        const char *info; // gifsicle --info's loop line ("" for none)
+    } cases[] = {
+        {0, 0, "loop forever"},      {1, -1, ""},
+        {2, 1, "loop count 1"},      {45, 44, "loop count 44"},
+        {60, 59, "loop count 59"},   {0x2C22, 0x2C21, "loop count 11297"}, // count bytes "!,"
+        {65536, 65535, "loop count 65535"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.plays);
+        GifAnimation a = base;
+        a.setPlays(c.plays);
+        EXPECT_EQ(a.plays(), c.plays);
+        const QByteArray out = GifWriter::animationBytes(a);
+        const qsizetype at = out.indexOf("NETSCAPE2.0");
+        if (c.loopCount < 0) {
+            EXPECT_EQ(at, -1);
+        } else {
+            ASSERT_NE(at, -1);
+            EXPECT_EQ(out.mid(at + 11, 5), QByteArray("\x03\x01", 2) + char(c.loopCount & 0xFF)
+                                               + char(c.loopCount >> 8) + '\0');
+        }
+        GifAnimation back;
+        EXPECT_EQ(GifReader::read(out, back, GifReader::Mode::Replace).status, GifReader::Status::Ok);
+        EXPECT_EQ(back.plays(), c.plays);
+        EXPECT_EQ(back.frames, a.frames);
+        if (haveGifsicle) {
+            const QString path = dir.filePath(QStringLiteral("plays%1.gif").arg(c.plays));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(out);
+            f.close();
+            QProcess p;
+            p.start(QStringLiteral("gifsicle"), {QStringLiteral("--info"), path});
+            ASSERT_TRUE(p.waitForFinished(10000));
+            const QString info = QString::fromUtf8(p.readAllStandardOutput());
+            if (*c.info)
+                EXPECT_TRUE(info.contains(QLatin1String(c.info))) << info.toStdString();
+            else
+                EXPECT_FALSE(info.contains(QLatin1String("loop"))) << info.toStdString();
+        }
+    }
+    // A new animation loops forever.
+    EXPECT_EQ(GifAnimation().plays(), 0);
+    EXPECT_NE(GifWriter::animationBytes(GifAnimation()).indexOf(QByteArray("NETSCAPE2.0\x03\x01\x00\x00\x00", 16)),
+              -1);
 }

@@ -16,11 +16,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMap>
+#include <QPointer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTextStream>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -80,6 +84,31 @@ struct Animator : TestEnv {
                 on << QLatin1String(n);
         return on;
     }
+    // An 8x6 GIF: the left half transparent (index 0), the right half red.
+    QString halfTransparent(const QString &name)
+    {
+        QImage img(8, 6, QImage::Format_Indexed8);
+        img.setColorTable({qRgba(0, 0, 0, 0), qRgb(255, 0, 0)});
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                img.setPixel(x, y, x < 4 ? 0 : 1);
+        Image gif(img);
+        const QString p = workPath(name);
+        EXPECT_TRUE(gif.save(p, Image::Format::Gif, 1));
+        return p;
+    }
+    // A pixel of the picture a slot shows (0 outside it).
+    QRgb shown(int slot, int x, int y)
+    {
+        const QImage &img = get<ImageView>(QStringLiteral("preview_gif(%1)").arg(slot).toLatin1().constData())
+                                ->image()
+                                .qimage();
+        return img.valid(x, y) ? img.pixel(x, y) : 0;
+    }
+    static bool checker(QRgb c)
+    {
+        return c == GifAnimatorWindow::CheckLight || c == GifAnimatorWindow::CheckDark;
+    }
     QString picture(const QString &name, QColor c)
     {
         Image img;
@@ -100,7 +129,9 @@ TEST(GifAnimatorWindow, LoadImageAtThreeOfFiveInsertsThereAndKeepsOrder)
     const ScriptedPrompts::Shown *open = a.prompts->last(Kind::OpenFile);
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->request.filter,
-              QStringLiteral("GIF files (*.gif)|*.gif|JPEG files (*.jpg)|*.jpg|BMP files (*.bmp)|*.bmp"));
+              QStringLiteral("All pictures (*.gif;*.png;*.jpg;*.jpeg;*.bmp)|*.gif;*.png;*.jpg;*.jpeg;*.bmp|"
+                             "GIF files (*.gif)|*.gif|PNG files (*.png)|*.png|"
+                             "JPEG files (*.jpg;*.jpeg)|*.jpg;*.jpeg|BMP files (*.bmp)|*.bmp"));
     EXPECT_EQ(open->request.directory, a.work.path());
     a.goTo(4); // past the end: the scroll bar stops at 3
     a.loadImage(fixturePath("gs_loop59.gif"));
@@ -472,4 +503,294 @@ TEST(GifAnimatorInMainWindow, MenuAndToolbarOpenOneAnimatorThatIsAskedAtExit)
     env.prompts->answers.push_back(Prompts::Answer::Cancel);
     EXPECT_FALSE(env.ctx->runCloseQueries());
     EXPECT_EQ(env.prompts->questions(), QStringList{ChangedQuestion});
+}
+
+TEST(GifAnimatorWindow, CommentsStayAsReadAndNewAnimationsGetTheCredit)
+{
+    Animator a;
+    a.loadAnim(fixturePath("pil_anim.gif"));
+    auto *comment = a.get<QPlainTextEdit>("comment");
+    EXPECT_EQ(comment->toPlainText(), QStringLiteral("made by PIL"));
+    const QString out = a.workPath("again.gif");
+    a.prompts->files.push_back(out);
+    a.click("save_gifanim");
+    GifAnimation back;
+    GifReader::readFile(out, back, GifReader::Mode::Replace);
+    EXPECT_EQ(back.comment, QByteArray("made by PIL"));
+
+    Animator fresh;
+    fresh.loadImage(fresh.picture("red.bmp", Qt::red));
+    EXPECT_EQ(fresh.get<QPlainTextEdit>("comment")->toPlainText(), QStringLiteral("Created by Pexora 1996 - "));
+}
+
+TEST(GifAnimatorWindow, PlaysShowTheLoopCountReadAndGoIntoTheFile)
+{
+    struct {
+        const char *file;
+        int mode; // Forever, Once, Number of times
+        int times;
+    } loaded[] = {
+        {"im_local.gif", 0, 0},   // loop count 0
+        {"im_87a.gif", 1, 0},     // no loop block
+        {"gs_loop44.gif", 2, 45}, // loop count 44: shown once, repeated 44 times
+        {"gs_loop59.gif", 2, 60},
+    };
+    Animator a;
+    auto *mode = a.get<QComboBox>("loop_mode");
+    auto *times = a.get<QSpinBox>("loop_times");
+    EXPECT_EQ(mode->currentText(), QStringLiteral("Forever"));
+    for (const auto &c : loaded) {
+        a.prompts->answers.push_back(Prompts::Answer::No);
+        a.loadAnim(fixturePath(QLatin1String(c.file)));
+        EXPECT_EQ(mode->currentIndex(), c.mode) << c.file;
+        EXPECT_EQ(times->isEnabled(), c.mode == 2) << c.file;
+        if (c.mode == 2) {
+            EXPECT_EQ(times->value(), c.times) << c.file;
+        }
+        EXPECT_FALSE(a.w->isModified());
+    }
+    EXPECT_EQ(mode->itemText(2), QStringLiteral("Number of times:"));
+
+    // The choice goes into the saved file.
+    struct {
+        int mode, times;
+        QByteArray block; // empty: no NETSCAPE2.0 block
+    } chosen[] = {
+        {1, 0, {}},
+        {2, 3, QByteArray("NETSCAPE2.0\x03\x01\x02\x00\x00", 16)},
+        {0, 0, QByteArray("NETSCAPE2.0\x03\x01\x00\x00\x00", 16)},
+    };
+    int n = 0;
+    for (const auto &c : chosen) {
+        SCOPED_TRACE(n);
+        mode->setCurrentIndex(c.mode);
+        mode->activated(c.mode);
+        if (c.mode == 2)
+            times->setValue(c.times);
+        EXPECT_TRUE(a.w->isModified());
+        const QString out = a.workPath(QStringLiteral("plays%1.gif").arg(n++));
+        a.prompts->files.push_back(out);
+        a.click("save_gifanim");
+        const QByteArray bytes = TestEnv::readFile(out);
+        if (c.block.isEmpty())
+            EXPECT_EQ(bytes.indexOf("NETSCAPE2.0"), -1);
+        else
+            EXPECT_NE(bytes.indexOf(c.block), -1);
+    }
+
+    // A new animation of pictures without a loop block loops forever.
+    Animator fresh;
+    fresh.loadImage(fixturePath("im_87a.gif"));
+    EXPECT_EQ(fresh.get<QComboBox>("loop_mode")->currentIndex(), 0);
+    EXPECT_EQ(fresh.w->animation().plays(), 0);
+}
+
+TEST(GifAnimatorInMainWindow, ExitWithUnsavedFramesAsksOnce)
+{
+    for (auto answer : {Prompts::Answer::No, Prompts::Answer::Yes}) {
+        TestEnv env;
+        MainWindow win(*env.ctx);
+        win.firstLoad();
+        installGifAnimator(win);
+        win.show();
+        win.action(QStringLiteral("gifanim"))->trigger();
+        const QList<GifAnimatorWindow *> windows = win.findChildren<GifAnimatorWindow *>();
+        ASSERT_EQ(windows.size(), 1);
+        const QPointer<GifAnimatorWindow> animator = windows[0];
+        animator->insertFile(fixturePath("im_87a.gif"));
+        env.prompts->answers.push_back(answer);
+        if (answer == Prompts::Answer::Yes)
+            env.prompts->files.push_back(env.workPath("kept"));
+        // The main window asks its tools, then quitting closes every window.
+        EXPECT_TRUE(win.close());
+        if (animator)
+            animator->close();
+        EXPECT_EQ(env.prompts->questions(), QStringList{ChangedQuestion});
+        if (answer == Prompts::Answer::Yes) {
+            EXPECT_TRUE(QFileInfo::exists(env.workPath("kept.gif")));
+        }
+    }
+}
+
+TEST(GifAnimatorWindow, PaletteShowsAndChangesTheCurrentFramesTable)
+{
+    Animator a;
+    a.loadAnim(fixturePath("im_local.gif")); // frame 1 on the global table, 2 and 3 with their own
+    const GifAnimation before = a.w->animation();
+    ASSERT_TRUE(before.frames[1].hasLocalPalette());
+    auto colourOf = [](const QByteArray &pal, int i) {
+        return QColor(quint8(pal[3 * i]), quint8(pal[3 * i + 1]), quint8(pal[3 * i + 2]));
+    };
+    struct {
+        int frame; // 1-based, as the scroll bar
+        int box;
+        const char *title;
+    } cases[] = {{2, 1, "GIF Local Palette"}, {1, 1, "GIF Global Palette"}, {3, 2, "GIF Local Palette"}};
+    GifAnimation expected = before;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.frame);
+        a.goTo(c.frame);
+        a.click("Command5");
+        auto *d = a.w->findChild<GifPaletteDialog *>("gif_palette");
+        ASSERT_NE(d, nullptr);
+        const QByteArray pal = before.paletteOf(c.frame - 1);
+        EXPECT_EQ(d->windowTitle(), QLatin1String(c.title));
+        for (int i = 0; i < pal.size() / 3; ++i)
+            EXPECT_EQ(d->box(i)->palette().color(QPalette::Window), colourOf(pal, i)) << i;
+        QTest::mouseClick(d->box(c.box), Qt::LeftButton);
+        d->accept();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Only the frames drawn with that table take the index.
+        for (int i = 0; i < expected.frames.size(); ++i)
+            if (i == c.frame - 1 || (!expected.frames[c.frame - 1].hasLocalPalette() && !expected.frames[i].hasLocalPalette()))
+                expected.frames[i].transparentIndex = quint8(c.box);
+        for (int i = 0; i < expected.frames.size(); ++i)
+            EXPECT_EQ(a.w->animation().frames[i].transparentIndex, expected.frames[i].transparentIndex) << i;
+        EXPECT_EQ(a.get<QLabel>("transparent_colour")->palette().color(QPalette::Window), colourOf(pal, c.box));
+    }
+}
+
+TEST(GifAnimatorWindow, PaletteMarkShowsOnDarkAndLightColours)
+{
+    TestEnv env;
+    const QByteArray pal("\x00\x00\x00\xFF\xFF\xFF\x80\x80\x80\xFF\xFF\x00", 12);
+    GifPaletteDialog d(*env.ctx, pal, 0);
+    d.show();
+    for (int i = 0; i < 4; ++i) {
+        d.choose(i);
+        const QImage img = d.box(i)->grab().toImage();
+        bool dark = false, light = false;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const int l = QColor(img.pixel(x, y)).lightness();
+                dark = dark || l < 40;
+                light = light || l > 215;
+            }
+        EXPECT_TRUE(dark && light) << "box " << i;
+    }
+}
+
+TEST(GifAnimatorWindow, TransparentPixelsAndTheScreenAroundShowTheCheckerboardOnEveryFrame)
+{
+    Animator a;
+    a.loadImage(a.halfTransparent("half.gif"));
+    a.loadImage(fixturePath("pil_anim.gif")); // before it: frame 2 has a table of its own
+    ASSERT_EQ(a.w->animation().frames.size(), 3);
+    EXPECT_TRUE(a.w->animation().frames[2].transparent);
+    a.type("Text2", "40");
+    a.type("Text3", "30");
+    a.goTo(3);
+    // Transparent pixels: the checkerboard, not black; the rest as stored.
+    EXPECT_TRUE(Animator::checker(a.shown(1, 0, 0))) << std::hex << a.shown(1, 0, 0);
+    EXPECT_EQ(a.shown(1, 5, 0), qRgb(255, 0, 0));
+    // Around the frame: the same for every frame.
+    for (const QPoint at : {QPoint(39, 29), QPoint(30, 20), QPoint(33, 2)}) {
+        QList<QRgb> around;
+        for (int frame = 1; frame <= 3; ++frame) {
+            a.goTo(frame);
+            around << a.shown(1, at.x(), at.y());
+        }
+        EXPECT_TRUE(Animator::checker(around[0])) << std::hex << around[0];
+        EXPECT_EQ(around, QList<QRgb>(3, around[0])) << at.x() << "," << at.y();
+    }
+}
+
+TEST(GifAnimatorWindow, TopAndLeftMoveTheShownFrameAtOnce)
+{
+    Animator a;
+    a.loadImage(a.halfTransparent("half.gif"));
+    a.type("Text2", "40");
+    a.type("Text3", "30");
+    EXPECT_EQ(a.shown(1, 5, 2), qRgb(255, 0, 0));
+    a.type("display_left", "20");
+    a.type("display_top", "10");
+    EXPECT_EQ(a.shown(1, 25, 12), qRgb(255, 0, 0));
+    EXPECT_TRUE(Animator::checker(a.shown(1, 5, 2)));
+    EXPECT_EQ(a.w->animation().frames[0].left, 20);
+    EXPECT_EQ(a.w->animation().frames[0].top, 10);
+}
+
+TEST(GifAnimatorWindow, SaveAddsGifToANameTypedWithoutOne)
+{
+    Animator a;
+    a.loadImage(fixturePath("im_87a.gif"));
+    a.prompts->files.push_back(a.workPath("anim"));
+    a.click("save_gifanim");
+    EXPECT_TRUE(QFileInfo::exists(a.workPath("anim.gif")));
+    EXPECT_FALSE(QFileInfo::exists(a.workPath("anim")));
+    EXPECT_FALSE(a.w->isModified());
+    // The name with .gif is the one asked about.
+    const QString old = a.writeFile("old.gif", "old bytes");
+    a.type("display_delay", "9");
+    a.prompts->files.push_back(a.workPath("old"));
+    a.prompts->answers.push_back(Prompts::Answer::No);
+    a.click("save_gifanim");
+    EXPECT_EQ(a.prompts->questions(), QStringList{"old.gif already exists.\nDo you want to replace it?"});
+    EXPECT_EQ(TestEnv::readFile(old), QByteArray("old bytes"));
+    // A name with a suffix of its own stays.
+    a.prompts->files.push_back(a.workPath("anim.img"));
+    a.click("save_gifanim");
+    EXPECT_TRUE(QFileInfo::exists(a.workPath("anim.img")));
+}
+
+TEST(GifAnimatorWindow, PngPicturesComeInWithTheirTransparency)
+{
+    Animator a;
+    QImage argb(10, 8, QImage::Format_ARGB32);
+    argb.fill(qRgba(0, 0, 0, 0));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 5; x < 10; ++x)
+            argb.setPixel(x, y, qRgba(0, 0, 255, 255));
+    const QString png = a.workPath("alpha.png");
+    ASSERT_TRUE(argb.save(png, "PNG"));
+    a.loadImage(png);
+    EXPECT_TRUE(a.prompts->messages().isEmpty());
+    ASSERT_EQ(a.w->animation().frames.size(), 1);
+    EXPECT_TRUE(a.w->animation().frames[0].transparent);
+    EXPECT_TRUE(Animator::checker(a.shown(1, 1, 1))) << std::hex << a.shown(1, 1, 1);
+    EXPECT_EQ(a.shown(1, 7, 1), qRgb(0, 0, 255));
+    // An opaque one and a JPEG named .jpeg come in too.
+    QImage rgb(6, 4, QImage::Format_RGB32);
+    rgb.fill(qRgb(0, 200, 0));
+    ASSERT_TRUE(rgb.save(a.workPath("green.png"), "PNG"));
+    ASSERT_TRUE(rgb.save(a.workPath("green.jpeg"), "JPEG"));
+    a.loadImage(a.workPath("green.png"));
+    a.loadImage(a.workPath("green.jpeg"));
+    EXPECT_TRUE(a.prompts->messages().isEmpty());
+    ASSERT_EQ(a.w->animation().frames.size(), 3);
+    EXPECT_FALSE(a.w->animation().frames[0].transparent);
+}
+
+TEST(GifAnimateCommand, LoopSetsHowOftenTheFilePlays)
+{
+    TestEnv env;
+    auto run = [](const QStringList &args, QString *out) {
+        QTextStream err(out);
+        return runGifAnimateCommand(QStringList{"pexora", "--gif-animate"} + args, err);
+    };
+    Image red;
+    red.create(6, 4, 24, Qt::red);
+    const QString bmp = env.workPath("red.bmp");
+    ASSERT_TRUE(red.save(bmp, Image::Format::Bmp, 24));
+    const QString out = env.workPath("out.gif");
+    struct {
+        QStringList loop;
+        int plays;
+    } cases[] = {
+        {{}, 0}, {{"--loop", "forever"}, 0}, {{"--loop", "once"}, 1}, {{"--loop=1"}, 1},
+        {{"--loop", "3"}, 3}, {{"--loop", "65536"}, 65536},
+    };
+    for (const auto &c : cases) {
+        QString text;
+        EXPECT_EQ(run(QStringList{bmp, "--save", out} + c.loop, &text), 0) << text.toStdString();
+        GifAnimation a;
+        ASSERT_EQ(GifReader::readFile(out, a, GifReader::Mode::Replace).status, GifReader::Status::Ok);
+        EXPECT_EQ(a.plays(), c.plays) << c.loop.join(' ').toStdString();
+    }
+    for (const char *bad : {"0", "65537", "x", "-2", ""}) {
+        QString text;
+        EXPECT_EQ(run({bmp, "--loop", bad, "--save", out}, &text), 2) << bad;
+        EXPECT_TRUE(text.contains("--loop takes forever, once or a number of times from 1 to 65536")) << text.toStdString();
+        EXPECT_TRUE(text.contains("[--loop N|forever|once]"));
+    }
 }

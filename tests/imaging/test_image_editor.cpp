@@ -314,6 +314,11 @@ TEST(ImageEditor, SaveAsFormatsAndDepthsReadBack)
         });
         ASSERT_TRUE(e.w->saveAs());
         const QString ext = c.f == Image::Format::Jpeg ? ".jpg" : c.f == Image::Format::Gif ? ".gif" : ".bmp";
+        // The save dialog lists the chosen type only.
+        const QString filter = c.f == Image::Format::Jpeg ? "JPEG files (*.jpg)|*.jpg"
+            : c.f == Image::Format::Gif                    ? "GIF files (*.gif)|*.gif"
+                                                           : "BMP files (*.bmp)|*.bmp";
+        EXPECT_EQ(e.env.prompts->last(ScriptedPrompts::Shown::SaveFile)->request.filter, filter);
         const QString path = chosen + ext;
         ASSERT_TRUE(QFileInfo::exists(path));
         EXPECT_FALSE(e.w->isModified());

@@ -69,6 +69,16 @@ std::optional<QStringList> ScriptedPrompts::openFiles(const FileRequest &req)
 std::optional<QString> ScriptedPrompts::saveFile(const FileRequest &req)
 {
     shown.append({Shown::SaveFile, req.title, {}, Icon::None, Buttons::Ok, req});
+    if (req.selectedFilter) {
+        int at = 0;
+        if (!saveFilters.empty()) {
+            at = saveFilters.front();
+            saveFilters.pop_front();
+        }
+        const QStringList pairs = req.filter.split(QLatin1Char('|'));
+        *req.selectedFilter = 2 * at + 1 < pairs.size() ? pairs[2 * at] + QLatin1Char('|') + pairs[2 * at + 1]
+                                                        : QString();
+    }
     return take(files, std::optional<QString>(), "saveFile");
 }
 

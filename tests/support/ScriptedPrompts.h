@@ -23,6 +23,7 @@ public:
 
     std::deque<Answer> answers;
     std::deque<std::optional<QString>> files;      // openFile / saveFile / directory
+    std::deque<int> saveFilters; // the filter pair a save dialog leaves selected (0 when empty)
     std::deque<std::optional<QStringList>> fileLists;
     std::deque<std::optional<QColor>> colours;
     std::deque<std::optional<QFont>> fonts;
