@@ -105,7 +105,7 @@ QByteArray ConfigRecord::toBytes() const
     putText(o, TagColour);
     putText(o, TextColour);
     putFlag(o, UseThumbnails);
-    putInt16(o, ThumbnailLimitKb);
+    putInt16(o, ThumbnailLimitKb == StandardThumbnailLimitKb ? StoredStandardThumbnailLimitKb : ThumbnailLimitKb);
     putFlag(o, UseImageTiler);
     putFlag(o, RealtimePreview);
     putInt16(o, PreviewDelayMs);
@@ -127,6 +127,8 @@ int ConfigRecord::fromBytes(const QByteArray &bytes)
         && r.text(TextColour) && ++n && r.flag(UseThumbnails) && ++n && r.int16(ThumbnailLimitKb) && ++n
         && r.flag(UseImageTiler) && ++n && r.flag(RealtimePreview) && ++n && r.int16(PreviewDelayMs) && ++n;
     Q_UNUSED(whole);
+    if (n >= 23 && ThumbnailLimitKb == StoredStandardThumbnailLimitKb) // the 23rd field
+        ThumbnailLimitKb = StandardThumbnailLimitKb;
     return n;
 }
 

@@ -10,7 +10,15 @@
 // padding. A text is a little-endian uint16 byte count followed by that many
 // UTF-8 bytes; an int16 or a flag is two little-endian bytes (flags hold -1
 // for true and 0 for false). The default record is 65 bytes long.
+// ThumbnailLimitKb's standard value is stored as 30 (see below).
 struct ConfigRecord {
+    // Thumbnails are made for picture files below ThumbnailLimitKb. The file
+    // stores the standard limit as 30, the small limit of old, so that the
+    // default file and every file written before keep their bytes; 30 read
+    // from a file is the standard limit (30 itself cannot be kept).
+    static constexpr int16_t StandardThumbnailLimitKb = 8192;
+    static constexpr int16_t StoredStandardThumbnailLimitKb = 30;
+
     QString AnimationDir;
     QString SoundDir;
     QString AnimationAltDir;
@@ -34,7 +42,7 @@ struct ConfigRecord {
     QString TagColour = QStringLiteral("8421631");
     QString TextColour = QStringLiteral("0");
     bool UseThumbnails = true;
-    int16_t ThumbnailLimitKb = 30;
+    int16_t ThumbnailLimitKb = StandardThumbnailLimitKb;
     bool UseImageTiler = true;
     bool RealtimePreview = false;
     int16_t PreviewDelayMs = 1000;

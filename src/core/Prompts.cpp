@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -63,6 +64,23 @@ QMessageBox::Icon toQt(Prompts::Icon i)
     return QMessageBox::NoIcon;
 }
 
+// A message box is as wide as its text, and a window manager draws the
+// title beside an icon and three buttons in a bold font: a short text
+// ("2 converted, 0 failed") under a long title cut the title down to
+// "Pexor... erter". The box is made wide enough for the whole title.
+void keepTitleWhole(QMessageBox *box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid)
+        return;
+    QFont bold = box->font();
+    bold.setBold(true);
+    // Room for the window icon and the close, maximise and minimise buttons.
+    const int width = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 150;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 QMessageBox *makeBox(const QString &text, const QString &title, Prompts::Icon icon)
 {
     auto *box = new QMessageBox(parentWindow());
@@ -71,6 +89,7 @@ QMessageBox *makeBox(const QString &text, const QString &title, Prompts::Icon ic
     box->setText(text);
     box->setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     box->setIcon(toQt(icon));
+    keepTitleWhole(box);
     return box;
 }
 

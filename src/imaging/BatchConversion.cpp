@@ -1,7 +1,25 @@
 #include "imaging/BatchConversion.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The identity of an existing file ("" when there is none): two paths name
+// the same file exactly when these agree.
+QString fileIdentity(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QString::number(quint64(st.st_dev)) + QLatin1Char(':') + QString::number(quint64(st.st_ino));
+}
+
+} // namespace
 
 BatchConversion::BatchConversion(Options options) : m_options(std::move(options)) {}
 
@@ -60,6 +78,33 @@ QString BatchConversion::targetFor(const QString &source) const
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir + m_options.prefix.trimmed() + stem + extension(m_options.format);
+}
+
+QStringList BatchConversion::replacedOriginals(const QStringList &sources) const
+{
+    QHash<QString, QString> originals; // identity -> source
+    for (const QString &src : sources) {
+        if (m_options.onlyKnownNames && !hasKnownExtension(src))
+            continue;
+        const QString id = fileIdentity(src);
+        if (!id.isEmpty() && !originals.contains(id))
+            originals.insert(id, src);
+    }
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString &src : sources) {
+        if (m_options.onlyKnownNames && !hasKnownExtension(src))
+            continue;
+        const QString id = fileIdentity(targetFor(src));
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        const auto original = originals.constFind(id);
+        if (original == originals.constEnd())
+            continue;
+        seen.insert(id);
+        out.append(*original);
+    }
+    return out;
 }
 
 bool BatchConversion::convert(const QString &source, const QString &target, QString *error) const

@@ -57,6 +57,11 @@ public:
     static QString extension(Image::Format f);
     // destDir + trimmed prefix + the name with its last extension replaced.
     QString targetFor(const QString &source) const;
+    // The sources that the run would replace: those that are the very file
+    // (same device and inode, so "dir/" and "dir", symbolic and hard links
+    // all count) that the target of a source of the run names. In run order,
+    // each once. Empty when no original is overwritten.
+    QStringList replacedOriginals(const QStringList &sources) const;
 
     // Converts one file (no collision check).
     bool convert(const QString &source, const QString &target, QString *error) const;

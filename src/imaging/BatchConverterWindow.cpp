@@ -24,6 +24,9 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+namespace {
+const QString Title = QStringLiteral("Pexora Batch Converter");
+}
 
 BatchConverterWindow::BatchConverterWindow(AppContext &ctx, QWidget *parent)
     : QDialog(parent, Qt::Window)
@@ -222,7 +225,7 @@ bool BatchConverterWindow::start()
         return false;
     const QString problem = BatchConversion::prefixProblem(m_prefix->text());
     if (!problem.isEmpty()) {
-        m_ctx.prompts().message(problem, QStringLiteral("Pexora Batch Converter"));
+        m_ctx.prompts().message(problem, Title);
         return false;
     }
     // The list is taken now, so the run's own outputs are not converted again.
@@ -230,6 +233,17 @@ bool BatchConverterWindow::start()
     const QDir dir(m_source->path());
     for (int i = 0; i < m_files->count(); ++i)
         sources.append(dir.filePath(m_files->item(i)->text()));
+    // Converting into the source folder without a prefix writes over the
+    // pictures themselves: only when the user says so.
+    const qsizetype replaced = BatchConversion(options()).replacedOriginals(sources).size();
+    if (replaced > 0) {
+        const QString text = replaced == 1 ? QStringLiteral("1 picture would replace its original.")
+                                           : QStringLiteral("%1 pictures would replace their originals.").arg(replaced);
+        if (m_ctx.prompts().question(text, Title, Prompts::Buttons::YesNo, Prompts::Icon::Exclamation,
+                                     Prompts::Answer::No)
+            != Prompts::Answer::Yes)
+            return false;
+    }
     m_stopFlag = false;
     m_progress->setRange(0, std::max<int>(1, int(sources.size())));
     m_progress->setValue(0);
@@ -272,11 +286,17 @@ void BatchConverterWindow::finishedRun(const BatchConversion::Summary &s)
     }
     setRunning(false);
     m_current->clear();
+    // The run may have made files in the source folder: show them.
+    const QString chosen = m_files->currentItem() ? m_files->currentItem()->text() : QString();
+    fillFiles();
+    const QList<QListWidgetItem *> again = m_files->findItems(chosen, Qt::MatchExactly);
+    if (!chosen.isEmpty() && !again.isEmpty())
+        m_files->setCurrentItem(again.first());
     QString text = s.text();
     for (const BatchConversion::Outcome &o : s.failures)
         text += QStringLiteral("\n") + QFileInfo(o.source).fileName() + QStringLiteral(": ") + o.error;
     if (!m_closeAfterRun)
-        m_ctx.prompts().message(text, QStringLiteral("Pexora Batch Converter"));
+        m_ctx.prompts().message(text, Title);
     else
         close();
 }
@@ -294,16 +314,25 @@ void BatchConverterWindow::stop() { m_stopFlag = true; }
 void BatchConverterWindow::closeEvent(QCloseEvent *e)
 {
     if (running()) {
-        // Exit stops after the current file; the window closes then.
-        m_stopFlag = true;
-        m_closeAfterRun = true;
+        reject();
         e->ignore();
         return;
     }
     QDialog::closeEvent(e);
 }
 
-void BatchConverterWindow::reject() { close(); }
+// Escape, Exit and the close box all come here (closeEvent passes on to
+// reject): a running conversion stops after its current file, and the
+// window closes when it has.
+void BatchConverterWindow::reject()
+{
+    if (running()) {
+        m_stopFlag = true;
+        m_closeAfterRun = true;
+        return;
+    }
+    QDialog::reject();
+}
 
 BatchConverterWindow *openBatchConverter(AppContext &ctx, QWidget *parent)
 {

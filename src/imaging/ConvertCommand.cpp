@@ -11,7 +11,7 @@ namespace {
 
 const char *const Usage =
     "usage: pexora --convert SOURCE... --to jpeg|gif|bmp --dest DIR [--prefix TEXT] [--quality N] [--bits N]\n"
-    "              [--dither none|floyd-steinberg|stucki|burkes|sierra|stevenson-arce|jarvis|ordered]";
+    "              [--dither none|floyd-steinberg|stucki|burkes|sierra|stevenson-arce|jarvis|ordered] [--overwrite]";
 
 int usage(QTextStream &err, const QString &problem)
 {
@@ -47,13 +47,17 @@ int runConvertCommand(const QStringList &args, QTextStream &err)
 {
     QStringList sources;
     QString to, dest, prefix = QStringLiteral("PXA"), quality, bits, dither = QStringLiteral("none");
-    bool haveTo = false, haveDest = false;
+    bool haveTo = false, haveDest = false, overwrite = false;
     static const QStringList valued{QStringLiteral("--to"), QStringLiteral("--dest"), QStringLiteral("--prefix"),
                                     QStringLiteral("--quality"), QStringLiteral("--bits"), QStringLiteral("--dither")};
     for (int i = 1; i < args.size(); ++i) {
         QString a = args[i];
         if (a == QLatin1String("--convert"))
             continue;
+        if (a == QLatin1String("--overwrite")) {
+            overwrite = true;
+            continue;
+        }
         if (!a.startsWith(QLatin1String("--"))) {
             sources.append(a);
             continue;
@@ -132,6 +136,17 @@ int runConvertCommand(const QStringList &args, QTextStream &err)
             files.append(s);
     }
     BatchConversion batch(o);
+    // Replacing the pictures themselves (destination = source folder, no
+    // prefix, same format) loses the originals: only when asked for.
+    if (!overwrite) {
+        const QStringList replaced = batch.replacedOriginals(files);
+        if (!replaced.isEmpty()) {
+            err << "pexora --convert: " << replaced.first()
+                << " would be replaced by its converted copy (--overwrite allows it)\n";
+            err.flush();
+            return 2;
+        }
+    }
     const BatchConversion::Summary sum = batch.run(files, {}, [&err](int n, int total, const BatchConversion::Outcome &out) {
         err << '[' << n << '/' << total << "] " << out.source;
         if (out.ok())

@@ -8,6 +8,7 @@
 #include "core/AtomicFile.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -151,6 +152,17 @@ QByteArray writeBmp(const QImage &img, int bits)
 quint16 be16(const uchar *p) { return quint16((p[0] << 8) | p[1]); }
 quint16 le16(const uchar *p) { return quint16(p[0] | (p[1] << 8)); }
 qint32 le32(const uchar *p) { return qint32(quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24)); }
+
+// The picture's colour profile when it describes colours of the given ICC
+// colour space ("RGB " or "GRAY"), else none. A CMYK photo's profile (often
+// hundreds of kilobytes) says nothing about the RGB pixels it was read into.
+QColorSpace profileOfSpace(const QColorSpace &cs, const char *space)
+{
+    const QByteArray icc = cs.iccProfile();
+    if (icc.size() >= 20 && icc.mid(16, 4) == QByteArray(space, 4))
+        return cs;
+    return {};
+}
 
 } // namespace
 
@@ -306,6 +318,8 @@ QByteArray Image::encode(Format format, int bits, int quality) const
         QImage out = flattenOnWhite(toRgb());
         if (bits == 8)
             out = out.convertToFormat(QImage::Format_Grayscale8);
+        // The writer embeds the picture's profile: only one of the file's own colours.
+        out.setColorSpace(profileOfSpace(m_image.colorSpace(), bits == 8 ? "GRAY" : "RGB "));
         QByteArray bytes;
         QBuffer buf(&bytes);
         buf.open(QIODevice::WriteOnly);

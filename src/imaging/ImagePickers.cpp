@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -35,6 +36,15 @@ QString startFolder(AppContext &ctx)
 QString joinPath(const QString &folder, const QString &name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// The remembered picture folder: the next picker (or picture dialog) starts there.
+void rememberFolder(AppContext &ctx, const QString &folder)
+{
+    if (folder.isEmpty() || ctx.config.ImageDir == folder)
+        return;
+    ctx.config.ImageDir = folder;
+    ctx.saveConfig();
 }
 
 QImage placeholder()
@@ -103,6 +113,7 @@ ImageLoaderDialog::ImageLoaderDialog(AppContext &ctx, QWidget *parent)
 
     auto *middle = new QVBoxLayout;
     auto *gridHost = new QWidget(this);
+    m_grid = gridHost;
     gridHost->setObjectName(QStringLiteral("il_slots"));
     auto *grid = new QGridLayout(gridHost);
     grid->setContentsMargins(4, 4, 4, 4);
@@ -123,6 +134,8 @@ ImageLoaderDialog::ImageLoaderDialog(AppContext &ctx, QWidget *parent)
         grid->addWidget(name, (i / 4) * 2 + 1, i % 4);
         m_slots[i] = v;
         m_names[i] = name;
+        v->installEventFilter(this);
+        name->installEventFilter(this);
         connect(v, &ImageView::clicked, this, [this, i] { chooseSlot(i); });
         connect(v, &ImageView::doubleClicked, this, [this, i] {
             chooseSlot(i);
@@ -135,6 +148,7 @@ ImageLoaderDialog::ImageLoaderDialog(AppContext &ctx, QWidget *parent)
     m_frame->setLineWidth(2);
     m_frame->setStyleSheet(QStringLiteral("QFrame#selection_box { border: 2px solid palette(highlight); background: transparent; }"));
     m_frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    gridHost->installEventFilter(this);
     middle->addWidget(gridHost);
     m_trouble = new QLabel(this);
     m_trouble->setObjectName(QStringLiteral("load_trouble"));
@@ -151,6 +165,7 @@ ImageLoaderDialog::ImageLoaderDialog(AppContext &ctx, QWidget *parent)
     m_scroller->setAccessibleName(QStringLiteral("Scroll pictures"));
     m_scroller->setSingleStep(4);
     m_scroller->setPageStep(12);
+    m_scroller->installEventFilter(this);
     outer->addWidget(m_scroller);
 
     connect(m_scroller, &QScrollBar::valueChanged, this, [this](int v) {
@@ -238,11 +253,34 @@ void ImageLoaderDialog::placeFrame()
 
 void ImageLoaderDialog::done(int r)
 {
-    if (r == Accepted && m_chosen >= 0 && m_chosen < m_files.size())
+    if (r == Accepted && m_chosen >= 0 && m_chosen < m_files.size()) {
         m_ctx.imageResult = joinPath(folder(), m_files[m_chosen]);
-    else
+        rememberFolder(m_ctx, folder());
+    } else {
         m_ctx.imageResult.clear();
+    }
     QDialog::done(r);
+}
+
+void ImageLoaderDialog::scrollByWheel(int angleDelta)
+{
+    // A notch is 120; finer wheels and touch pads send parts of one.
+    m_wheelRest += angleDelta;
+    const int notches = m_wheelRest / 120;
+    m_wheelRest -= notches * 120;
+    if (notches != 0)
+        m_scroller->setValue(m_scroller->value() - notches * m_scroller->singleStep());
+}
+
+bool ImageLoaderDialog::eventFilter(QObject *watched, QEvent *e)
+{
+    // The wheel over a preview, a name, the space between them or the
+    // scroll bar (whose own handling would move three rows).
+    if (e->type() == QEvent::Wheel) {
+        scrollByWheel(static_cast<QWheelEvent *>(e)->angleDelta().y());
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void ImageLoaderDialog::showEvent(QShowEvent *e)
@@ -335,10 +373,12 @@ bool ImageTilerDialog::showTiled(const QString &fileName)
 void ImageTilerDialog::done(int r)
 {
     QListWidgetItem *item = m_list->currentItem();
-    if (r == Accepted && item)
+    if (r == Accepted && item) {
         m_ctx.imageResult = joinPath(folder(), item->text());
-    else
+        rememberFolder(m_ctx, folder());
+    } else {
         m_ctx.imageResult.clear();
+    }
     QDialog::done(r);
 }
 

@@ -16,7 +16,8 @@ class ThumbnailLoader;
 // The thumbnail picker (image_loader): twelve slots in three rows of four
 // over the pictures of a folder, a scroll bar, a frame on the chosen slot.
 // Thumbnails decode on worker threads; a file that cannot be read gets a
-// placeholder and a line below the slots, and the page still fills.
+// placeholder and a line below the slots, and the page still fills. The
+// wheel over the slots or the scroll bar moves one row a notch.
 class ImageLoaderDialog : public QDialog {
     Q_OBJECT
 public:
@@ -38,8 +39,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    void scrollByWheel(int angleDelta);
     void fillSlots();
     void thumbnailLoaded(quint64 tag, int slot, const QString &path, const QImage &image, const QString &error);
     void placeFrame();
@@ -52,10 +55,12 @@ private:
     QFrame *m_frame;
     QLabel *m_trouble;
     ThumbnailLoader *m_loader;
+    QWidget *m_grid;
     QStringList m_files;
     int m_first = 0;
     int m_chosen = 0;
     quint64 m_page = 0;
+    int m_wheelRest = 0; // eighths of a degree short of a whole notch
 };
 
 // The tiled-background picker (image_tiler): a folder's pictures in a list
@@ -84,5 +89,8 @@ private:
     ImageView *m_preview;
 };
 
+// Both pickers open in the folder of the last picture chosen with them
+// (ImageDir of the settings, shared with the other picture dialogs) and
+// record it when OK chooses a file.
 // Installs ctx.showImageLoader and ctx.showImageTiler.
 void installImagePickers(AppContext &ctx);

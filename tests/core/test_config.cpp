@@ -83,6 +83,27 @@ TEST(Config, EveryFieldRoundTripsIncludingUtf8Text)
     EXPECT_EQ(back, r);
 }
 
+// Files written before hold the old 30 KB limit, which showed most photos
+// as bare names: 30 reads as the standard limit and is written back as 30,
+// so the default file keeps its bytes. Any other limit is kept as it is.
+TEST(Config, ThirtyKilobytesStandsForTheStandardThumbnailLimit)
+{
+    ConfigRecord r;
+    EXPECT_EQ(r.ThumbnailLimitKb, ConfigRecord::StandardThumbnailLimitKb);
+    EXPECT_GE(r.ThumbnailLimitKb, 4096); // photos of a few megabytes
+    EXPECT_EQ(r.toBytes(), kDefaultFile);
+    r.ThumbnailLimitKb = 5;
+    ASSERT_EQ(r.fromBytes(kDefaultFile), 26);
+    EXPECT_EQ(r.ThumbnailLimitKb, ConfigRecord::StandardThumbnailLimitKb);
+    for (const int16_t kb : {int16_t(0), int16_t(29), int16_t(31), int16_t(45), int16_t(32767)}) {
+        SCOPED_TRACE(kb);
+        r.ThumbnailLimitKb = kb;
+        ConfigRecord back;
+        ASSERT_EQ(back.fromBytes(r.toBytes()), 26);
+        EXPECT_EQ(back.ThumbnailLimitKb, kb);
+    }
+}
+
 TEST(Config, DamagedFilesKeepDefaultsForWhatIsMissing)
 {
     struct Case {

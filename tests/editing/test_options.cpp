@@ -71,7 +71,7 @@ TEST_F(OptionsTest, OpensFilledFromTheSettings)
     EXPECT_FALSE(get<QCheckBox>("thumbnail_option")->isChecked());
     EXPECT_TRUE(get<QCheckBox>("Check1")->isChecked());
     EXPECT_EQ(get<QLineEdit>("browser_path")->text(), "/usr/bin/navigator");
-    EXPECT_EQ(get<QLineEdit>("thumbnail_limit")->text(), "30");
+    EXPECT_EQ(get<QLineEdit>("thumbnail_limit")->text(), "8192"); // the standard limit, stored as 30
     EXPECT_EQ(get<QLineEdit>("prev_delay")->text(), "1000");
     EXPECT_EQ(get<QLineEdit>("c_refreshtime")->text(), "3000");
     EXPECT_EQ(get<QLineEdit>("c_tagcolour")->text(), "#FF8080");

@@ -5,6 +5,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -94,7 +97,8 @@ TEST(ConvertCommand, InPlaceRewriteAtNewQuality)
     Folders env;
     picture(env.src + "/one.jpg", Qt::red, Image::Format::Jpeg, 64, 64);
     picture(env.src + "/two.JPG", Qt::blue, Image::Format::Jpeg, 64, 64);
-    const CommandRun r = convert({env.src, "--to", "jpeg", "--dest", env.src, "--prefix", "", "--quality", "50"});
+    const CommandRun r = convert({env.src, "--to", "jpeg", "--dest", env.src, "--prefix", "", "--quality", "50",
+                                  "--overwrite"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.lines.last(), "2 converted, 0 failed");
     QStringList names = QDir(env.src).entryList(QDir::Files);
@@ -102,6 +106,68 @@ TEST(ConvertCommand, InPlaceRewriteAtNewQuality)
     EXPECT_EQ(names, QStringList({"one.jpg", "two.JPG", "two.jpg"}));
     if (haveMagick())
         EXPECT_EQ(magick({"identify", "-format", "%Q", env.src + "/one.jpg"}), "50");
+}
+
+// Ways of naming the source folder as the destination with no prefix: each
+// run would write over a source, so it is refused, naming the first one,
+// and every file stays as it was.
+TEST(ConvertCommand, RefusesToReplaceSourcesWithoutOverwrite)
+{
+    Folders env;
+    picture(env.src + "/b.jpg", Qt::red, Image::Format::Jpeg, 64, 64);
+    picture(env.src + "/c.jpg", Qt::blue, Image::Format::Jpeg, 64, 64);
+    ASSERT_TRUE(QFile::link(env.src, env.workPath("link")));
+    QDir(env.src).mkpath("sub");
+    picture(env.src + "/sub/x.gif", Qt::green, Image::Format::Gif);
+    picture(env.src + "/sub/x.jpg", Qt::green, Image::Format::Jpeg);
+    const QByteArray before = TestEnv::readFile(env.src + "/b.jpg");
+    struct Case {
+        const char *what;
+        QStringList args;
+        QString named;
+    } cases[] = {
+        {"same folder", {env.src, "--to", "jpeg", "--dest", env.src, "--prefix", ""}, env.src + "/b.jpg"},
+        {"trailing slash", {env.src, "--to", "jpeg", "--dest", env.src + "/", "--prefix", "  "}, env.src + "/b.jpg"},
+        {"through a link", {env.src, "--to", "jpeg", "--dest", env.workPath("link"), "--prefix", ""}, env.src + "/b.jpg"},
+        {"dotted path", {env.src, "--to", "jpeg", "--dest", env.src + "/sub/..", "--prefix", ""}, env.src + "/b.jpg"},
+        // x.gif becomes x.jpg: not its own source, but another one of the run.
+        {"another source",
+         {env.src + "/sub/x.gif", env.src + "/sub/x.jpg", "--to", "jpeg", "--dest", env.src + "/sub", "--prefix", ""},
+         env.src + "/sub/x.jpg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandRun r = convert(c.args);
+        EXPECT_EQ(r.status, 2);
+        ASSERT_EQ(r.lines.size(), 1) << r.lines.join('|').toStdString();
+        EXPECT_TRUE(r.lines[0].startsWith("pexora --convert: " + c.named + " ")) << r.lines[0].toStdString();
+        EXPECT_TRUE(r.lines[0].contains("--overwrite"));
+    }
+    QStringList names = QDir(env.src).entryList(QDir::Files);
+    names.sort();
+    EXPECT_EQ(names, QStringList({"b.jpg", "c.jpg"}));
+    EXPECT_EQ(QDir(env.src + "/sub").entryList(QDir::Files), QStringList({"x.gif", "x.jpg"}));
+    EXPECT_EQ(TestEnv::readFile(env.src + "/b.jpg"), before);
+    // A prefix, another format or another folder replaces nothing.
+    EXPECT_EQ(convert({env.src, "--to", "jpeg", "--dest", env.dst, "--prefix", ""}).status, 0);
+    EXPECT_EQ(convert({env.src, "--to", "jpeg", "--dest", env.src, "--prefix", "new"}).status, 0);
+    EXPECT_EQ(convert({env.src + "/b.jpg", "--to", "bmp", "--dest", env.src, "--prefix", ""}).status, 0);
+    EXPECT_EQ(TestEnv::readFile(env.src + "/b.jpg"), before);
+}
+
+// The CMYK picture's colour profile stays behind: the RGB copy is small.
+TEST(ConvertCommand, CmykColourProfileIsNotCopiedIntoRgbOutput)
+{
+    Folders env;
+    const CommandRun r = convert({fixture("cmyk_icc.jpg"), "--to", "jpeg", "--dest", env.dst, "--quality", "75"});
+    ASSERT_EQ(r.status, 0) << r.lines.join('|').toStdString();
+    const QByteArray out = TestEnv::readFile(env.dst + "/PXAcmyk_icc.jpg");
+    EXPECT_FALSE(out.contains("ICC_PROFILE"));
+    EXPECT_LT(out.size(), 1500);
+    Image back;
+    ASSERT_TRUE(back.load(env.dst + "/PXAcmyk_icc.jpg"));
+    EXPECT_EQ(back.bits(), 24);
+    EXPECT_EQ(back.width(), 40);
 }
 
 TEST(ConvertCommand, UsageErrorsExitTwoAndWriteNothing)
@@ -173,6 +239,93 @@ TEST(BatchConverterWindow, StartValuesAndARunWithASummary)
     EXPECT_FALSE(w->start());
     EXPECT_EQ(env.prompts->messages().last(), "The prefix \"sub/x\" holds a folder separator.");
     EXPECT_EQ(QDir(env.dst).entryList(QDir::Files).size(), 2);
+    delete w;
+}
+
+// Source and destination are one folder and the prefix is empty: the window
+// asks once before anything would replace an original; No converts nothing.
+TEST(BatchConverterWindow, AsksBeforeReplacingOriginals)
+{
+    Folders env;
+    picture(env.src + "/one.jpg", Qt::red, Image::Format::Jpeg, 64, 64);
+    picture(env.src + "/two.jpg", Qt::blue, Image::Format::Jpeg, 64, 64);
+    picture(env.src + "/three.bmp", Qt::green, Image::Format::Bmp); // becomes three.jpg: no original
+    const QByteArray one = TestEnv::readFile(env.src + "/one.jpg");
+    auto *w = new BatchConverterWindow(*env.ctx);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->setSourceFolder(env.src);
+    w->setDestFolder(env.src + "/");
+    w->findChild<QLineEdit *>("append_info")->clear();
+    w->findChild<QSlider *>("jpeg_scroller")->setValue(10);
+
+    env.prompts->answers.push_back(Prompts::Answer::No);
+    w->findChild<QPushButton *>("Command1")->click();
+    w->waitForRun();
+    ASSERT_EQ(env.prompts->questions(), QStringList({"2 pictures would replace their originals."}));
+    const ScriptedPrompts::Shown *q = env.prompts->last(ScriptedPrompts::Shown::Question);
+    EXPECT_EQ(q->title, "Pexora Batch Converter");
+    EXPECT_EQ(q->buttons, Prompts::Buttons::YesNo);
+    EXPECT_EQ(q->defaultAnswer, std::optional(Prompts::Answer::No));
+    EXPECT_FALSE(w->running());
+    EXPECT_TRUE(env.prompts->messages().isEmpty()); // no run, no summary
+    EXPECT_EQ(TestEnv::readFile(env.src + "/one.jpg"), one);
+    EXPECT_FALSE(QFile::exists(env.src + "/three.jpg"));
+
+    env.prompts->answers.push_back(Prompts::Answer::Yes);
+    w->findChild<QPushButton *>("Command1")->click();
+    w->waitForRun();
+    EXPECT_EQ(env.prompts->questions().size(), 2);
+    ASSERT_EQ(env.prompts->messages().size(), 1);
+    EXPECT_EQ(env.prompts->messages()[0], "3 converted, 0 failed");
+    EXPECT_NE(TestEnv::readFile(env.src + "/one.jpg"), one);
+    EXPECT_TRUE(QFile::exists(env.src + "/three.jpg"));
+
+    // One original: the question speaks of one picture.
+    w->setSourceFolder(env.src);
+    w->findChild<QRadioButton *>("format_bmp")->setChecked(true); // three.bmp is replaced, the rest new
+    env.prompts->answers.push_back(Prompts::Answer::No);
+    w->findChild<QPushButton *>("Command1")->click();
+    EXPECT_EQ(env.prompts->questions().last(), "1 picture would replace its original.");
+    delete w;
+}
+
+TEST(BatchConverterWindow, ExitAndEscapeCloseTheWindow)
+{
+    Folders env;
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Exit");
+        QPointer<BatchConverterWindow> w = new BatchConverterWindow(*env.ctx);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (escape)
+            QTest::keyClick(w, Qt::Key_Escape);
+        else
+            w->findChild<QPushButton *>("Command2")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull() || !w->isVisible());
+        EXPECT_TRUE(w.isNull()); // closed windows are deleted
+        delete w.data();
+    }
+}
+
+TEST(BatchConverterWindow, FileListShowsTheFilesARunMade)
+{
+    Folders env;
+    picture(env.src + "/a.bmp", Qt::red, Image::Format::Bmp);
+    picture(env.src + "/b.bmp", Qt::blue, Image::Format::Bmp);
+    auto *w = new BatchConverterWindow(*env.ctx);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->setSourceFolder(env.src);
+    w->setDestFolder(env.src);
+    auto *files = w->findChild<QListWidget *>("source_filelist");
+    ASSERT_EQ(files->count(), 2);
+    w->findChild<QRadioButton *>("format_gif")->setChecked(true);
+    ASSERT_TRUE(w->start());
+    w->waitForRun();
+    QStringList shown;
+    for (int i = 0; i < files->count(); ++i)
+        shown.append(files->item(i)->text());
+    EXPECT_EQ(shown, QStringList({"a.bmp", "b.bmp", "PXAa.gif", "PXAb.gif"}));
     delete w;
 }
 

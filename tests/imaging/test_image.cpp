@@ -185,6 +185,60 @@ TEST(ImageSave, JpegQualityAndAlphaOnWhite)
     EXPECT_EQ(back.toRgb().pixel(1, 1), qRgb(0, 0, 255));
 }
 
+// The bytes of the colour profile (ICC) in a JPEG's APP2 markers, joined.
+QByteArray jpegIccProfile(const QByteArray &jpeg)
+{
+    QByteArray profile;
+    qsizetype i = 2;
+    while (i + 4 <= jpeg.size() && uchar(jpeg[i]) == 0xFF) {
+        const uchar marker = uchar(jpeg[i + 1]);
+        if (marker == 0xDA) // the scan: no more markers of interest
+            break;
+        const int len = (uchar(jpeg[i + 2]) << 8) | uchar(jpeg[i + 3]);
+        const QByteArray body = jpeg.mid(i + 4, len - 2);
+        if (marker == 0xE2 && body.startsWith(QByteArray("ICC_PROFILE\0", 12)))
+            profile += body.mid(14);
+        i += 2 + len;
+    }
+    return profile;
+}
+
+// A profile travels into the output only when it describes the output's
+// colours: a CMYK or grey profile never goes into an RGB JPEG, an RGB
+// profile never into a grey one.
+TEST(ImageSave, JpegKeepsOnlyAColourProfileOfItsOwnColourSpace)
+{
+    TestEnv env;
+    ASSERT_EQ(jpegIccProfile(readFixture("cmyk_icc.jpg")).mid(16, 4), "CMYK");
+    ASSERT_EQ(jpegIccProfile(readFixture("srgb_icc.jpg")).mid(16, 4), "RGB ");
+    ASSERT_EQ(jpegIccProfile(readFixture("grey_icc.jpg")).mid(16, 4), "GRAY");
+    const struct {
+        const char *file;
+        int bits;
+        const char *kept; // the profile's colour space, or "" for none
+    } cases[] = {
+        {"cmyk_icc.jpg", 24, ""}, {"cmyk_icc.jpg", 8, ""}, {"grey_icc.jpg", 24, ""},
+        {"srgb_icc.jpg", 24, "RGB "}, {"srgb_icc.jpg", 8, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.bits));
+        Image img;
+        ASSERT_TRUE(img.load(fixture(c.file)));
+        const QString out = env.workPath(QStringLiteral("out%1_%2").arg(c.bits).arg(QLatin1String(c.file)));
+        ASSERT_TRUE(img.save(out, Image::Format::Jpeg, c.bits, 75));
+        const QByteArray bytes = TestEnv::readFile(out);
+        const QByteArray profile = jpegIccProfile(bytes);
+        EXPECT_EQ(profile.mid(16, 4), QByteArray(c.kept));
+        if (*c.kept)
+            EXPECT_EQ(profile, jpegIccProfile(readFixture(c.file)));
+        else
+            EXPECT_LT(bytes.size(), 1500); // 40 x 20 pixels and no profile
+        if (haveMagick())
+            EXPECT_EQ(magick({"identify", "-format", "%[colorspace] %wx%h", out}),
+                      c.bits == 8 ? QStringLiteral("Gray 40x20") : QStringLiteral("sRGB 40x20"));
+    }
+}
+
 TEST(ImageSave, FailedSaveKeepsTheOldFile)
 {
     TestEnv env;

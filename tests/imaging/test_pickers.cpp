@@ -3,8 +3,10 @@
 #include "imaging/ImageView.h"
 #include "imaging/ThumbnailLoader.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
@@ -100,7 +102,7 @@ TEST(ImageLoader, ClickDoubleClickAndCancel)
 TEST(ImageLoader, LargeFilesShowOnlyTheirNameAndBrokenFilesGetAPlaceholder)
 {
     TestEnv env;
-    env.ctx->config.ThumbnailLimitKb = 30;
+    env.ctx->config.ThumbnailLimitKb = 40;
     const QString dir = env.workPath(QStringLiteral("pics"));
     QDir().mkpath(dir);
     makePicture(dir + "/a.bmp", 0);
@@ -147,6 +149,108 @@ TEST(ImageLoader, ScrollingPagesAndDropsLateThumbnails)
     d.chooseSlot(1);
     d.accept();
     EXPECT_EQ(env.ctx->imageResult, dir + "/p13.bmp");
+}
+
+// One notch of the wheel anywhere over the pictures (or the scroll bar)
+// moves the scroll bar by one row of four; half notches add up.
+TEST(ImageLoader, WheelScrollsByARow)
+{
+    TestEnv env;
+    const QString dir = env.workPath(QStringLiteral("pics"));
+    QDir().mkpath(dir);
+    for (int i = 0; i < 20; ++i)
+        makePicture(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), i);
+    ImageLoaderDialog d(*env.ctx);
+    d.setFolder(dir);
+    d.show();
+    auto *bar = d.findChild<QScrollBar *>("imageloader_scroller");
+    auto wheel = [](QWidget *over, int delta) {
+        const QPointF at(over->width() / 2.0, over->height() / 2.0);
+        QWheelEvent e(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &e);
+    };
+    const struct {
+        const char *over;
+        int delta;
+        int value;
+    } steps[] = {
+        {"il_preview(5)", -120, 4},  {"il_filename(2)", -120, 8}, {"il_preview(0)", 120, 4},
+        {"imageloader_scroller", -120, 8}, {"il_preview(11)", -60, 8}, {"il_preview(11)", -60, 12},
+        {"il_slots", 240, 4},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(std::string(s.over) + " " + std::to_string(s.delta));
+        auto *w = d.findChild<QWidget *>(QLatin1String(s.over));
+        ASSERT_TRUE(w);
+        wheel(w, s.delta);
+        EXPECT_EQ(bar->value(), s.value);
+        EXPECT_EQ(d.firstShown(), s.value);
+    }
+    d.loader().waitForIdle();
+    EXPECT_EQ(slotName(d, 0), QStringLiteral("p04.bmp"));
+}
+
+// The default limit (the settings' standard value) gives photos of a few
+// megabytes a thumbnail; a limit set lower still leaves bigger files bare.
+TEST(ImageLoader, StandardLimitShowsPhotoSizedFiles)
+{
+    TestEnv env;
+    const QString dir = env.workPath(QStringLiteral("pics"));
+    QDir().mkpath(dir);
+    makePicture(dir + "/a45kb.bmp", 0, 130, 120);
+    makePicture(dir + "/b2mb.bmp", 1, 1000, 700);
+    ImageLoaderDialog d(*env.ctx);
+    d.setFolder(dir);
+    d.loader().waitForIdle();
+    EXPECT_TRUE(near(slotColour(d, 0), colourOf(0), 6));
+    EXPECT_TRUE(near(slotColour(d, 1), colourOf(1), 6));
+}
+
+// Both pickers start in the folder the last picture was chosen from, also
+// in a later run: the folder is kept in the settings file.
+TEST(ImagePickers, ReopenInTheFolderLastChosenFrom)
+{
+    TestEnv env;
+    const QString one = env.workPath(QStringLiteral("one"));
+    const QString two = env.workPath(QStringLiteral("two"));
+    const QString three = env.workPath(QStringLiteral("three"));
+    for (const QString &dir : {one, two, three}) {
+        QDir().mkpath(dir);
+        makePicture(dir + "/p.bmp", 1);
+    }
+    auto storedImageDir = [&env] {
+        ConfigRecord rec;
+        ConfigFile(env.ctx->locations().configFile(env.ctx->settingsFileName())).load(rec);
+        return QDir::cleanPath(rec.ImageDir);
+    };
+    {
+        ImageLoaderDialog d(*env.ctx);
+        d.setFolder(one);
+        d.accept();
+        EXPECT_EQ(env.ctx->imageResult, one + "/p.bmp");
+    }
+    EXPECT_EQ(QDir::cleanPath(env.ctx->config.ImageDir), one);
+    EXPECT_EQ(storedImageDir(), one);
+    {
+        ImageLoaderDialog d(*env.ctx);
+        EXPECT_EQ(QDir::cleanPath(d.folder()), one);
+        d.setFolder(three);
+        d.reject(); // nothing chosen: the folder is not kept
+    }
+    {
+        ImageTilerDialog d(*env.ctx);
+        EXPECT_EQ(QDir::cleanPath(d.folder()), one);
+        d.setFolder(two);
+        d.fileList()->setCurrentRow(0);
+        d.accept();
+        EXPECT_EQ(env.ctx->imageResult, two + "/p.bmp");
+    }
+    EXPECT_EQ(storedImageDir(), two);
+    ImageTilerDialog tiler(*env.ctx);
+    EXPECT_EQ(QDir::cleanPath(tiler.folder()), two);
+    ImageLoaderDialog loader(*env.ctx);
+    EXPECT_EQ(QDir::cleanPath(loader.folder()), two);
 }
 
 TEST(ImageTiler, TilesFromTheTopLeftAndReturnsTheChosenFile)
