@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,13 +42,18 @@ QLineEdit *box(const char *name, QWidget *parent)
     return e;
 }
 
-QLineEdit *display(const char *name, QWidget *parent)
+// The number beside a scroll bar, for the keyboard: arrows, Page Up/Down
+// and typed numbers. A typed number counts when it is complete (Enter or
+// leaving the box), not at each digit.
+QSpinBox *number(const char *name, int min, int max, const QString &accessible, QWidget *parent)
 {
-    QLineEdit *e = box(name, parent);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
+    auto *e = new QSpinBox(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setRange(min, max);
     e->setAlignment(Qt::AlignRight);
-    e->setFixedWidth(44);
+    e->setKeyboardTracking(false);
+    e->setAccessibleName(accessible);
+    e->setFixedWidth(64);
     return e;
 }
 
@@ -58,7 +64,20 @@ QScrollBar *bar(const char *name, int min, int max, const QString &accessible, Q
     b->setRange(min, max);
     b->setAccessibleName(accessible);
     b->setMinimumWidth(120);
+    // The number box beside it is in the Tab order; once clicked, the bar
+    // takes the arrow and page keys as well, the way the box does: Left and
+    // Down less, Right, Up and Page Up more (a scroll bar's own keys run
+    // the other way for Left and Page Up).
+    b->setFocusPolicy(Qt::ClickFocus);
+    b->setInvertedControls(false);
     return b;
+}
+
+// Keeps a scroll bar and its number box showing the same value.
+void pair(QScrollBar *b, QSpinBox *n)
+{
+    QObject::connect(b, &QScrollBar::valueChanged, n, &QSpinBox::setValue);
+    QObject::connect(n, &QSpinBox::valueChanged, b, &QScrollBar::setValue);
 }
 
 PictureButton *picture(const char *name, const QString &tip, QWidget *parent)
@@ -124,14 +143,16 @@ PreFrameDesigner::PreFrameDesigner(AppContext &ctx, QWidget *parent)
     m_cols->setObjectName(QStringLiteral("Option2"));
     m_rowBar = bar("HScroll1", 2, 4, QStringLiteral("Number of rows"), frame);
     m_colBar = bar("HScroll2", 2, 4, QStringLiteral("Number of columns"), frame);
-    m_rowNumber = display("pre_row_number", frame);
-    m_colNumber = display("pre_col_number", frame);
-    m_rowNumber->setText(QStringLiteral("2"));
-    m_colNumber->setText(QStringLiteral("1"));
-    m_rowNumber->setAccessibleName(QStringLiteral("Number of rows"));
-    m_colNumber->setAccessibleName(QStringLiteral("Number of columns"));
+    // The box of the direction not chosen shows 1; the chosen one 2 to 4.
+    m_rowNumber = number("pre_row_number", 2, 4, QStringLiteral("Number of rows"), frame);
+    m_colNumber = number("pre_col_number", 1, 1, QStringLiteral("Number of columns"), frame);
+    // Only read on OK: each typed digit may count at once.
+    m_rowNumber->setKeyboardTracking(true);
+    m_colNumber->setKeyboardTracking(true);
     m_rowBar->setEnabled(false);
     m_colBar->setEnabled(false);
+    m_rowNumber->setEnabled(false);
+    m_colNumber->setEnabled(false);
     grid->addWidget(m_rows, 0, 0);
     grid->addWidget(m_rowBar, 0, 1);
     grid->addWidget(label(QStringLiteral("Number"), m_rowNumber, frame), 0, 2);
@@ -159,8 +180,8 @@ PreFrameDesigner::PreFrameDesigner(AppContext &ctx, QWidget *parent)
 
     connect(m_rows, &QRadioButton::clicked, this, [this] { choose(true); });
     connect(m_cols, &QRadioButton::clicked, this, [this] { choose(false); });
-    connect(m_rowBar, &QScrollBar::valueChanged, this, [this](int v) { m_rowNumber->setText(QString::number(v)); });
-    connect(m_colBar, &QScrollBar::valueChanged, this, [this](int v) { m_colNumber->setText(QString::number(v)); });
+    pair(m_rowBar, m_rowNumber);
+    pair(m_colBar, m_colNumber);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     helpButton(help, ctx, HelpContext);
@@ -170,13 +191,21 @@ void PreFrameDesigner::choose(bool rows)
 {
     QScrollBar *on = rows ? m_rowBar : m_colBar;
     QScrollBar *off = rows ? m_colBar : m_rowBar;
+    QSpinBox *onNumber = rows ? m_rowNumber : m_colNumber;
+    QSpinBox *offNumber = rows ? m_colNumber : m_rowNumber;
     on->setEnabled(true);
+    onNumber->setRange(2, 4);
+    onNumber->setEnabled(true);
     on->setValue(2);
-    (rows ? m_rowNumber : m_colNumber)->setText(QStringLiteral("2"));
-    (rows ? m_rowNumber : m_colNumber)->setEnabled(true);
+    onNumber->setValue(2);
     off->setEnabled(false);
-    (rows ? m_colNumber : m_rowNumber)->setText(QStringLiteral("1"));
-    (rows ? m_colNumber : m_rowNumber)->setEnabled(false);
+    {
+        // Shows 1 without moving its bar, which stays within 2 to 4.
+        const QSignalBlocker block(offNumber);
+        offNumber->setRange(1, 1);
+        offNumber->setValue(1);
+    }
+    offNumber->setEnabled(false);
     m_ok->setEnabled(true);
 }
 
@@ -185,7 +214,7 @@ FrameLayout::Mode PreFrameDesigner::mode() const
     return m_rows->isChecked() ? FrameLayout::Mode::RowsFirst : FrameLayout::Mode::ColumnsFirst;
 }
 
-int PreFrameDesigner::count() const { return m_rows->isChecked() ? m_rowBar->value() : m_colBar->value(); }
+int PreFrameDesigner::count() const { return m_rows->isChecked() ? m_rowNumber->value() : m_colNumber->value(); }
 
 void PreFrameDesigner::showEvent(QShowEvent *e)
 {
@@ -320,8 +349,8 @@ void FrameDesigner::buildUi()
     fg->addWidget(label(QStringLiteral("Margin height"), m_marginH, frameBox), 3, 2);
     fg->addWidget(m_marginH, 3, 3);
 
-    m_width = display("pwidth", frameBox);
-    m_height = display("pheight", frameBox);
+    m_width = number("pwidth", 1, 100, QStringLiteral("Width in percent"), frameBox);
+    m_height = number("pheight", 1, 100, QStringLiteral("Height in percent"), frameBox);
     m_widthBar = bar("HScroll1", 1, 100, QStringLiteral("Width in percent"), frameBox);
     m_heightBar = bar("HScroll2", 1, 100, QStringLiteral("Height in percent"), frameBox);
     fg->addWidget(label(QStringLiteral("Width"), m_width, frameBox), 4, 0);
@@ -359,10 +388,14 @@ void FrameDesigner::buildUi()
     connect(rowsFirst ? m_frameList : m_rowList, &QListWidget::currentRowChanged, this, [this] { showFrame(); });
     connect(m_addCol, &QPushButton::clicked, this, &FrameDesigner::addFrame);
     connect(m_addRow, &QPushButton::clicked, this, &FrameDesigner::addFrame);
+    // The bar and its number box both move the boundary; each shows the
+    // size reached.
     connect(m_widthBar, &QScrollBar::valueChanged, this,
             [this](int v) { sizeBarMoved(FrameLayout::Axis::Width, v); });
+    connect(m_width, &QSpinBox::valueChanged, this, [this](int v) { sizeBarMoved(FrameLayout::Axis::Width, v); });
     connect(m_heightBar, &QScrollBar::valueChanged, this,
             [this](int v) { sizeBarMoved(FrameLayout::Axis::Height, v); });
+    connect(m_height, &QSpinBox::valueChanged, this, [this](int v) { sizeBarMoved(FrameLayout::Axis::Height, v); });
     connect(m_alt, &QLineEdit::textChanged, this, [this](const QString &t) { m_layout.alternative = t; });
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (FrameCell *c = selected())
@@ -458,7 +491,7 @@ void FrameDesigner::showFrame()
     if (!c)
         return;
     const QSignalBlocker b1(m_name), b2(m_url), b3(m_yes), b4(m_no), b5(m_auto), b6(m_resizable), b7(m_widthBar),
-        b8(m_heightBar);
+        b8(m_heightBar), b9(m_width), b10(m_height);
     m_name->setText(c->name);
     m_url->setText(c->src);
     m_yes->setChecked(c->scrolling == QLatin1String("YES"));
@@ -467,8 +500,8 @@ void FrameDesigner::showFrame()
     m_resizable->setChecked(!c->noresize);
     m_marginW->setText(QString::number(c->marginwidth));
     m_marginH->setText(QString::number(c->marginheight));
-    m_width->setText(QString::number(c->width_pct));
-    m_height->setText(QString::number(c->height_pct));
+    m_width->setValue(c->width_pct);
+    m_height->setValue(c->height_pct);
     m_widthBar->setValue(c->width_pct);
     m_heightBar->setValue(c->height_pct);
     m_drawing->setSelected(selectedRow(), selectedColumn());
@@ -501,15 +534,14 @@ void FrameDesigner::sizeBarMoved(FrameLayout::Axis axis, int value)
     const int c = selectedColumn();
     if (!selected())
         return;
-    const int reached = m_layout.stepTo(axis, r, c, value);
-    QScrollBar *b = axis == FrameLayout::Axis::Width ? m_widthBar : m_heightBar;
-    if (reached != value) {
-        const QSignalBlocker block(b);
-        b->setValue(reached);
-    }
+    m_layout.stepTo(axis, r, c, value);
+    // Both controls show the size reached (a refused step sets them back).
     const FrameCell &cell = m_layout.cell(r, c);
-    m_width->setText(QString::number(cell.width_pct));
-    m_height->setText(QString::number(cell.height_pct));
+    const QSignalBlocker b1(m_widthBar), b2(m_heightBar), b3(m_width), b4(m_height);
+    m_widthBar->setValue(cell.width_pct);
+    m_heightBar->setValue(cell.height_pct);
+    m_width->setValue(cell.width_pct);
+    m_height->setValue(cell.height_pct);
     m_drawing->update();
 }
 
@@ -535,7 +567,7 @@ void FrameDesigner::accept()
         m_ctx.prompts().message(
             QStringLiteral("This document contains a BODY tag, which will disable any frames you have created.\r\n"
                            "Please remove any BODY tags if you wish to use frames."),
-            QStringLiteral("Warning!"), Prompts::Icon::Critical);
+            QStringLiteral("Warning!"), Prompts::Icon::Exclamation);
     QDialog::accept();
 }
 

@@ -14,6 +14,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QSpinBox;
 
 // The first dialog (`pre_frame_designer`): rows or columns, and how many.
 // OK stays disabled until "Rows" or "Columns" is chosen.
@@ -36,8 +37,8 @@ private:
     QRadioButton *m_cols;
     QScrollBar *m_rowBar;
     QScrollBar *m_colBar;
-    QLineEdit *m_rowNumber;
-    QLineEdit *m_colNumber;
+    QSpinBox *m_rowNumber;
+    QSpinBox *m_colNumber;
     QPushButton *m_ok;
     bool m_centred = false;
 };
@@ -110,8 +111,8 @@ private:
     QCheckBox *m_resizable = nullptr;
     QLineEdit *m_marginW = nullptr;
     QLineEdit *m_marginH = nullptr;
-    QLineEdit *m_width = nullptr;
-    QLineEdit *m_height = nullptr;
+    QSpinBox *m_width = nullptr;
+    QSpinBox *m_height = nullptr;
     QScrollBar *m_widthBar = nullptr;
     QScrollBar *m_heightBar = nullptr;
     // The margin boxes' Enter and focus watchers, removed before the

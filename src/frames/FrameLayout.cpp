@@ -182,13 +182,20 @@ QList<FrameLayout::Placed> FrameLayout::rects(QSize area) const
     QList<Placed> out;
     const double w = area.width() / 100.0;
     const double h = area.height() / 100.0;
+    // From the rounded edges, so that neighbours meet where they should; the
+    // starting layouts leave a one percent gap between outer entries, which
+    // puts the last one's far edge at 101 percent: it ends at the area's edge.
+    auto edge = [](int pct, double unit, int limit) { return qBound(0, qRound(pct * unit), limit); };
     for (int r = 0; r < Slots; ++r)
         for (int c = 0; c < Slots; ++c) {
             const FrameCell &x = m_cells[r][c];
-            if (x.used)
-                out.append({r, c,
-                            QRect(qRound(x.left_pct * w), qRound(x.top_pct * h), qRound(x.width_pct * w),
-                                  qRound(x.height_pct * h))});
+            if (!x.used)
+                continue;
+            const int left = edge(x.left_pct, w, area.width());
+            const int top = edge(x.top_pct, h, area.height());
+            const int right = edge(x.left_pct + x.width_pct, w, area.width());
+            const int bottom = edge(x.top_pct + x.height_pct, h, area.height());
+            out.append({r, c, QRect(left, top, right - left, bottom - top)});
         }
     return out;
 }
@@ -304,6 +311,39 @@ qint64 findBody(const EditorBuffer &buffer, qint64 from, qint64 to)
     return -1;
 }
 
+qint64 startTagEnd(const EditorBuffer &buffer, qint64 at)
+{
+    // An attribute value in quotes may hold ">" (onLoad="if (a>b) ..."):
+    // a quote opens a value only right after "=" (blanks between allowed),
+    // as browsers read it.
+    constexpr qint64 Block = 4096;
+    const qint64 length = buffer.length();
+    char quote = 0;
+    bool afterEquals = false;
+    for (qint64 pos = at + 1; pos < length; pos += Block) {
+        const QByteArray chunk = buffer.utf8(pos, qMin(length, pos + Block));
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            const char c = chunk[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+                continue;
+            }
+            if (c == '>')
+                return pos + i + 1;
+            if (c == '=') {
+                afterEquals = true;
+            } else if (afterEquals && (c == '"' || c == '\'')) {
+                quote = c;
+                afterEquals = false;
+            } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f') {
+                afterEquals = false;
+            }
+        }
+    }
+    return -1;
+}
+
 qint64 insertAndFindBody(EditorBuffer &buffer, const QString &frameSet)
 {
     const qint64 at = buffer.selectionEnd();
@@ -312,8 +352,12 @@ qint64 insertAndFindBody(EditorBuffer &buffer, const QString &frameSet)
     qint64 found = findBody(buffer, 0, at);
     if (found < 0)
         found = findBody(buffer, after, buffer.length());
-    if (found >= 0)
-        buffer.setSelection(found, found + 5);
+    if (found >= 0) {
+        // The whole start tag, so that one key removes it; a tag cut off
+        // by the end of the document shows as far as it goes.
+        const qint64 end = startTagEnd(buffer, found);
+        buffer.setSelection(found, end >= 0 ? end : found + 5);
+    }
     return found;
 }
 

@@ -58,7 +58,8 @@ public:
     int stepTo(Axis axis, int row, int col, int target);
     int size(Axis axis, int row, int col) const;
 
-    // Drawing rectangles of the used slots for an area size.
+    // Drawing rectangles of the used slots for an area size, each within
+    // the area.
     struct Placed {
         int row;
         int col;
@@ -87,10 +88,15 @@ private:
 
 // The frame designer's "OK" on a document: inserts the frame set after the
 // selection and looks for a BODY start tag outside the inserted text. When
-// one is found it is selected and its position returned (else -1).
+// one is found its whole start tag (up to and with its ">") is selected and
+// its position returned (else -1).
 namespace FrameInsert {
 qint64 insertAndFindBody(EditorBuffer &buffer, const QString &frameSet);
 // The first "<BODY" (any case, not followed by a letter, digit or
 // underscore) in [from, to) of the buffer, or -1.
 qint64 findBody(const EditorBuffer &buffer, qint64 from, qint64 to);
+// The position after the ">" that ends the start tag opened by the "<" at
+// `at` (a ">" inside a quoted attribute value does not count), or -1 when
+// the document ends first.
+qint64 startTagEnd(const EditorBuffer &buffer, qint64 at);
 } // namespace FrameInsert

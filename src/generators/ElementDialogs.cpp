@@ -98,16 +98,8 @@ HorizontalRuleDialog::HorizontalRuleDialog(AppContext &ctx, BufferSource buffer,
     m_flat = new QCheckBox(QStringLiteral("No Shading (Flat Look)"), this);
     m_flat->setObjectName(QStringLiteral("chkshading"));
     lay->addWidget(m_flat);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    auto *ok = button(this, "OK", QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto *cancel = button(this, "Command2", QStringLiteral("Cancel"));
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    lay->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addDialogButtons(this, lay, m_ctx, HorizontalRuleHelp, QStringLiteral("OK"), QStringLiteral("Help"),
+                     QStringLiteral("Command2"));
     lay->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -92,5 +92,7 @@ private:
     QCheckBox *m_noScroll, *m_border;
 };
 
-// Help context of the floating frame page.
+// Help contexts of the floating frame page and of the page of the simple
+// element dialogs (where the horizontal rule is described).
 constexpr int FloatingFrameHelp = 1600;
+constexpr int HorizontalRuleHelp = 1601;

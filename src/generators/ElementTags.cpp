@@ -136,7 +136,9 @@ QString floatingFrame(const FloatingFrame &f)
     }
     if (!f.src.isEmpty())
         s += QStringLiteral(" SRC=") + quoted(f.src);
-    return s + QLatin1Char('>');
+    // Browsers take everything up to the end tag as the frame's fallback
+    // content, so without it the rest of the page would vanish.
+    return s + QStringLiteral("></IFRAME>");
 }
 
 } // namespace ElementTags

@@ -73,6 +73,7 @@ struct FloatingFrame {
     bool border = true;
     Align align = Align::Unset;
 };
+// The IFRAME start tag directly followed by its end tag.
 QString floatingFrame(const FloatingFrame &f);
 
 } // namespace ElementTags

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,18 +25,23 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <functional>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Pexora Preview");
 
 // The preview's page: JavaScript dialogs go through the program's prompts,
-// and links that ask for a new window open in this one.
+// links that ask for a new window open in this one, and the page's status
+// text writes (reported through the console) go to `statusWritten`.
 class PreviewPage : public QWebEnginePage {
 public:
-    PreviewPage(AppContext &ctx, QWebEngineProfile *profile, QObject *parent)
+    PreviewPage(AppContext &ctx, QWebEngineProfile *profile, const PageStatus &status,
+                std::function<void(const PageStatus::Write &)> statusWritten, QObject *parent)
         : QWebEnginePage(profile, parent)
         , m_ctx(ctx)
+        , m_status(status)
+        , m_statusWritten(std::move(statusWritten))
     {
     }
 
@@ -49,9 +55,20 @@ protected:
     // the page is answered as if cancelled.
     bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
     QWebEnginePage *createWindow(WebWindowType) override { return this; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                  const QString &source) override
+    {
+        if (const std::optional<PageStatus::Write> w = m_status.read(message)) {
+            m_statusWritten(*w);
+            return;
+        }
+        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+    }
 
 private:
     AppContext &m_ctx;
+    const PageStatus &m_status;
+    std::function<void(const PageStatus::Write &)> m_statusWritten;
 };
 
 } // namespace
@@ -59,6 +76,7 @@ private:
 PreviewBrowserWindow::PreviewBrowserWindow(AppContext &ctx, QWebEngineProfile *profile, QWidget *parent)
     : QMainWindow(parent)
     , m_ctx(ctx)
+    , m_status(PageStatus::newMarker())
 {
     setObjectName(QStringLiteral("preview_browser"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -67,7 +85,18 @@ PreviewBrowserWindow::PreviewBrowserWindow(AppContext &ctx, QWebEngineProfile *p
 
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("preview_view"));
-    m_view->setPage(new PreviewPage(ctx, profile, m_view));
+    m_view->setPage(new PreviewPage(
+        ctx, profile, m_status, [this](const PageStatus::Write &w) { statusWritten(w); }, m_view));
+    {
+        // The page's window.status shows in the status bar.
+        QWebEngineScript status;
+        status.setName(QStringLiteral("pexora-page-status"));
+        status.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        status.setWorldId(QWebEngineScript::MainWorld);
+        status.setRunsOnSubFrames(true);
+        status.setSourceCode(m_status.script());
+        m_view->page()->scripts().insert(status);
+    }
     {
         // Applets show as boxes of their size (the engine runs no applets).
         QWebEngineScript placeholder;
@@ -83,6 +112,14 @@ PreviewBrowserWindow::PreviewBrowserWindow(AppContext &ctx, QWebEngineProfile *p
     buildToolBar();
     buildMenus();
     statusBar()->setObjectName(QStringLiteral("preview_status"));
+    // The page's own text sits under the window's passing messages (loading,
+    // the link under the pointer) and shows whenever none is up.
+    m_pageStatus = new QLabel(statusBar());
+    m_pageStatus->setObjectName(QStringLiteral("preview_page_status"));
+    m_pageStatus->setAccessibleName(QStringLiteral("Page status text"));
+    m_pageStatus->setTextFormat(Qt::PlainText);
+    m_pageStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(m_pageStatus, 1);
 
     connect(m_view, &QWebEngineView::urlChanged, this, &PreviewBrowserWindow::updateAddress);
     connect(m_view, &QWebEngineView::titleChanged, this, &PreviewBrowserWindow::updateTitle);
@@ -90,12 +127,23 @@ PreviewBrowserWindow::PreviewBrowserWindow(AppContext &ctx, QWebEngineProfile *p
         m_loading = true;
         ++m_generation;
         m_updating = m_pending = false;
+        // A new document has set no status text yet.
+        const bool hadStatus = !m_status.text().isEmpty();
+        m_status.clear();
+        m_pageStatus->clear();
+        if (hadStatus)
+            emit pageStatusChanged(QString());
         statusBar()->showMessage(QStringLiteral("Loading..."));
     });
     connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_loading = false;
         m_lastLoadOk = ok;
-        statusBar()->showMessage(ok ? QStringLiteral("Done") : QStringLiteral("The page could not be shown."), 3000);
+        if (!ok)
+            statusBar()->showMessage(QStringLiteral("The page could not be shown."), 3000);
+        else if (m_status.text().isEmpty())
+            statusBar()->showMessage(QStringLiteral("Done"), 3000);
+        else if (!m_linkHovered)
+            statusBar()->clearMessage(); // the page's own text instead
         emit loadFinished(ok);
     });
     connect(m_view, &QWebEngineView::renderProcessTerminated, this, [this] {
@@ -103,6 +151,7 @@ PreviewBrowserWindow::PreviewBrowserWindow(AppContext &ctx, QWebEngineProfile *p
         statusBar()->showMessage(QStringLiteral("The browser engine stopped showing the page. Reload to try again."));
     });
     connect(m_view->page(), &QWebEnginePage::linkHovered, this, [this](const QString &url) {
+        m_linkHovered = !url.isEmpty();
         if (url.isEmpty())
             statusBar()->clearMessage();
         else
@@ -228,6 +277,20 @@ void PreviewBrowserWindow::finishUpdate(const QVariant &result, int generation)
         updateInPlace();
     }
 }
+
+void PreviewBrowserWindow::statusWritten(const PageStatus::Write &w)
+{
+    if (!m_status.take(w))
+        return;
+    m_pageStatus->setText(m_status.text());
+    // A page's text shows at once, also over "Loading..." and "Done"; a
+    // link's address under the pointer stays until the pointer leaves.
+    if (!m_linkHovered)
+        statusBar()->clearMessage();
+    emit pageStatusChanged(m_status.text());
+}
+
+QString PreviewBrowserWindow::pageStatus() const { return m_status.text(); }
 
 void PreviewBrowserWindow::refresh() { m_view->triggerPageAction(QWebEnginePage::Reload); }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "preview/PageStatus.h"
+
 #include <QMainWindow>
 #include <QUrl>
 #include <QVariant>
 
 class AppContext;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QToolBar;
 class QWebEngineProfile;
@@ -48,11 +51,17 @@ public:
     // activated.
     void keepOnTop();
 
+    // The page's status text (window.status, else window.defaultStatus) as
+    // the status bar shows it when no passing message covers it.
+    QString pageStatus() const;
+
 signals:
     // A load of the main frame finished (ok: it succeeded).
     void loadFinished(bool ok);
     // The shown page took its file's new content in place.
     void updatedInPlace();
+    // The page's status text changed.
+    void pageStatusChanged(const QString &text);
 
 private:
     void buildMenus();
@@ -62,11 +71,15 @@ private:
     void goToAddress();
     void updateInPlace();
     void finishUpdate(const QVariant &result, int generation);
+    void statusWritten(const PageStatus::Write &w);
 
     AppContext &m_ctx;
     QWebEngineView *m_view = nullptr;
     QToolBar *m_toolBar = nullptr;
     QLineEdit *m_address = nullptr;
+    QLabel *m_pageStatus = nullptr;
+    PageStatus m_status;
+    bool m_linkHovered = false;
 
     // Page state for updates in place.
     bool m_loading = false;

@@ -12,13 +12,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using Mode = FrameLayout::Mode;
@@ -74,23 +77,23 @@ TEST(PreFrameDesigner, OkWaitsForAChoiceAndTheBarsFollowIt)
     auto *rows = child<QScrollBar>(&pre, "HScroll1");
     auto *cols = child<QScrollBar>(&pre, "HScroll2");
     EXPECT_FALSE(ok->isEnabled());
-    EXPECT_EQ(child<QLineEdit>(&pre, "pre_row_number")->text(), "2");
-    EXPECT_EQ(child<QLineEdit>(&pre, "pre_col_number")->text(), "1");
+    EXPECT_EQ(child<QSpinBox>(&pre, "pre_row_number")->text(), "2");
+    EXPECT_EQ(child<QSpinBox>(&pre, "pre_col_number")->text(), "1");
 
     child<QRadioButton>(&pre, "Option2")->click();
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_TRUE(cols->isEnabled());
     EXPECT_FALSE(rows->isEnabled());
-    EXPECT_FALSE(child<QLineEdit>(&pre, "pre_row_number")->isEnabled());
+    EXPECT_FALSE(child<QSpinBox>(&pre, "pre_row_number")->isEnabled());
     cols->setValue(4);
-    EXPECT_EQ(child<QLineEdit>(&pre, "pre_col_number")->text(), "4");
-    EXPECT_EQ(child<QLineEdit>(&pre, "pre_row_number")->text(), "1");
+    EXPECT_EQ(child<QSpinBox>(&pre, "pre_col_number")->text(), "4");
+    EXPECT_EQ(child<QSpinBox>(&pre, "pre_row_number")->text(), "1");
     EXPECT_EQ(pre.mode(), Mode::ColumnsFirst);
     EXPECT_EQ(pre.count(), 4);
 
     child<QRadioButton>(&pre, "Option1")->click();
-    EXPECT_EQ(child<QLineEdit>(&pre, "pre_row_number")->text(), "2");
-    EXPECT_EQ(child<QLineEdit>(&pre, "pre_col_number")->text(), "1");
+    EXPECT_EQ(child<QSpinBox>(&pre, "pre_row_number")->text(), "2");
+    EXPECT_EQ(child<QSpinBox>(&pre, "pre_col_number")->text(), "1");
     EXPECT_TRUE(rows->isEnabled());
     EXPECT_FALSE(cols->isEnabled());
     rows->setValue(3);
@@ -105,8 +108,8 @@ TEST(FrameDesigner, ListsAndAddButtonsPerMode)
     EXPECT_EQ(rows.items("frame_list"), QStringList({"Column 1"}));
     EXPECT_TRUE(rows.c<QPushButton>("add_col")->isVisible());
     EXPECT_FALSE(rows.c<QPushButton>("add_row")->isVisible());
-    EXPECT_EQ(rows.c<QLineEdit>("pwidth")->text(), "100");
-    EXPECT_EQ(rows.c<QLineEdit>("pheight")->text(), "33");
+    EXPECT_EQ(rows.c<QSpinBox>("pwidth")->text(), "100");
+    EXPECT_EQ(rows.c<QSpinBox>("pheight")->text(), "33");
 
     // Adding to row 2 keeps the selection on the frame that was selected.
     rows.c<QListWidget>("row_list")->setCurrentRow(1);
@@ -114,7 +117,7 @@ TEST(FrameDesigner, ListsAndAddButtonsPerMode)
         rows.c<QPushButton>("add_col")->click();
     EXPECT_EQ(rows.items("frame_list"), QStringList({"Column 1", "Column 2", "Column 3", "Column 4"}));
     EXPECT_EQ(rows.d->selectedColumn(), 0);
-    EXPECT_EQ(rows.c<QLineEdit>("pwidth")->text(), "50");
+    EXPECT_EQ(rows.c<QSpinBox>("pwidth")->text(), "50");
     rows.c<QPushButton>("add_col")->click();
     EXPECT_EQ(rows.env.prompts->messages(), QStringList({"Sorry... Can only have maximum of 4 columns per row"}));
     // Another row shows its own frames.
@@ -128,7 +131,7 @@ TEST(FrameDesigner, ListsAndAddButtonsPerMode)
     cols.c<QPushButton>("add_row")->click();
     EXPECT_EQ(cols.items("row_list"), QStringList({"Row 1", "Row 2"}));
     cols.c<QListWidget>("row_list")->setCurrentRow(1);
-    EXPECT_EQ(cols.c<QLineEdit>("pheight")->text(), "50");
+    EXPECT_EQ(cols.c<QSpinBox>("pheight")->text(), "50");
     // Narrow the last row to 19 percent through the first one, then add.
     cols.c<QListWidget>("row_list")->setCurrentRow(0);
     cols.c<QScrollBar>("HScroll2")->setValue(81);
@@ -200,12 +203,12 @@ TEST(FrameDesigner, SizeBars)
     auto *height = t.c<QScrollBar>("HScroll2");
     // A trough click on the first column: one change of ten.
     width->setValue(60);
-    EXPECT_EQ(t.c<QLineEdit>("pwidth")->text(), "60");
+    EXPECT_EQ(t.c<QSpinBox>("pwidth")->text(), "60");
     EXPECT_EQ(t.d->layout().cell(1, 1).width_pct, 40);
     // A jump past the bound stops at it and the bar shows the frame's value.
     width->setValue(100);
     EXPECT_EQ(width->value(), 90);
-    EXPECT_EQ(t.c<QLineEdit>("pwidth")->text(), "90");
+    EXPECT_EQ(t.c<QSpinBox>("pwidth")->text(), "90");
     // The last frame of a row: its bar jumps back.
     t.c<QListWidget>("frame_list")->setCurrentRow(1);
     EXPECT_EQ(width->value(), 10);
@@ -220,6 +223,114 @@ TEST(FrameDesigner, SizeBars)
     EXPECT_EQ(t.d->layout().cell(1, 0).height_pct, 30);
     EXPECT_EQ(t.d->layout().cell(1, 1).height_pct, 30);
     EXPECT_EQ(t.d->layout().cell(1, 1).top_pct, 71);
+}
+
+// Every size and count from the keyboard: the number box beside each scroll
+// bar takes arrows, Page Up/Down and typed numbers, and moves its bar.
+TEST(FrameDesigner, SizesFromTheKeyboard)
+{
+    Designer t(Mode::RowsFirst, 2);
+    t.c<QListWidget>("row_list")->setCurrentRow(1);
+    t.c<QPushButton>("add_col")->click(); // row 2: 50 | 50
+    auto *width = t.c<QSpinBox>("pwidth");
+    auto *height = t.c<QSpinBox>("pheight");
+    auto *widthBar = t.c<QScrollBar>("HScroll1");
+    auto *heightBar = t.c<QScrollBar>("HScroll2");
+    for (QWidget *w : std::initializer_list<QWidget *>{width, height, widthBar, heightBar})
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    for (QWidget *w : {width, height})
+        EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
+    const FrameLayout &l = t.d->layout();
+    auto row2 = [&] {
+        return QStringLiteral("%1@%2 %3@%4")
+            .arg(l.cell(1, 0).width_pct)
+            .arg(l.cell(1, 0).left_pct)
+            .arg(l.cell(1, 1).width_pct)
+            .arg(l.cell(1, 1).left_pct);
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> keys;
+        const char *layout; // row 2 afterwards
+        int shown;          // in the box
+        int bar;
+    } steps[] = {
+        {"arrow up", [&] { QTest::keyClick(width, Qt::Key_Up); }, "51@0 49@51", 51, 51},
+        {"page up", [&] { QTest::keyClick(width, Qt::Key_PageUp); }, "61@0 39@61", 61, 61},
+        {"arrow down", [&] { QTest::keyClick(width, Qt::Key_Down); }, "60@0 40@60", 60, 60},
+        {"page down", [&] { QTest::keyClick(width, Qt::Key_PageDown); }, "50@0 50@50", 50, 50},
+        {"typed, not yet complete",
+         [&] {
+             width->selectAll();
+             QTest::keyClicks(width, QStringLiteral("75"));
+         },
+         "50@0 50@50", 75, 50},
+        {"typed and Enter", [&] { QTest::keyClick(width, Qt::Key_Return); }, "75@0 25@75", 75, 75},
+        {"typed past the bound stops at it",
+         [&] {
+             width->selectAll();
+             QTest::keyClicks(width, QStringLiteral("95"));
+             QTest::keyClick(width, Qt::Key_Enter);
+         },
+         "90@0 10@90", 90, 90},
+        {"the bar after a click", [&] { QTest::keyClick(widthBar, Qt::Key_Left); }, "89@0 11@89", 89, 89},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.keys();
+        EXPECT_EQ(row2(), QString::fromLatin1(s.layout));
+        EXPECT_EQ(width->text(), QString::number(s.shown));
+        EXPECT_EQ(widthBar->value(), s.bar);
+    }
+    EXPECT_EQ(widthBar->focusPolicy(), Qt::ClickFocus);
+    EXPECT_TRUE(t.d->isVisible()); // Enter in the box pressed no button
+    EXPECT_EQ(t.doc.length(), 0);
+
+    // The last frame of the row: its box springs back.
+    t.c<QListWidget>("frame_list")->setCurrentRow(1);
+    EXPECT_EQ(width->value(), 11);
+    QTest::keyClick(width, Qt::Key_Up);
+    EXPECT_EQ(width->value(), 11);
+    EXPECT_EQ(widthBar->value(), 11);
+    EXPECT_EQ(row2(), "89@0 11@89");
+    // The outer rows by their height box.
+    t.c<QListWidget>("row_list")->setCurrentRow(0);
+    QTest::keyClick(height, Qt::Key_PageUp);
+    EXPECT_EQ(l.cell(0, 0).height_pct, 60);
+    EXPECT_EQ(l.cell(1, 1).height_pct, 40);
+    EXPECT_EQ(l.cell(1, 1).top_pct, 61);
+    EXPECT_EQ(heightBar->value(), 60);
+}
+
+TEST(PreFrameDesigner, CountFromTheKeyboard)
+{
+    TestEnv env;
+    PreFrameDesigner pre(*env.ctx);
+    pre.show();
+    auto *rows = child<QSpinBox>(&pre, "pre_row_number");
+    auto *cols = child<QSpinBox>(&pre, "pre_col_number");
+    auto *rowBar = child<QScrollBar>(&pre, "HScroll1");
+    for (QWidget *w : std::initializer_list<QWidget *>{rows, cols, rowBar, child<QScrollBar>(&pre, "HScroll2")})
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    child<QRadioButton>(&pre, "Option1")->click();
+    EXPECT_TRUE(rows->isEnabled());
+    QTest::keyClick(rows, Qt::Key_Up);
+    EXPECT_EQ(rowBar->value(), 3);
+    QTest::keyClick(rows, Qt::Key_PageUp); // stops at 4
+    EXPECT_EQ(rows->value(), 4);
+    rows->selectAll();
+    QTest::keyClicks(rows, QStringLiteral("5")); // out of range: refused
+    EXPECT_EQ(pre.count(), 4);
+    rows->selectAll();
+    QTest::keyClicks(rows, QStringLiteral("3"));
+    EXPECT_EQ(pre.count(), 3);
+    EXPECT_EQ(rowBar->value(), 3);
+    EXPECT_EQ(cols->text(), "1");
+    // Enter in the box is the dialog's OK.
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_EQ(pre.result(), QDialog::Accepted);
+    EXPECT_EQ(pre.mode(), Mode::RowsFirst);
+    EXPECT_EQ(pre.count(), 3);
 }
 
 TEST(FrameDesigner, OkInsertsAndWarnsAboutBody)
@@ -245,17 +356,62 @@ TEST(FrameDesigner, OkInsertsAndWarnsAboutBody)
     }
     {
         Designer t(Mode::ColumnsFirst, 2);
-        t.doc.setText("<HTML><HEAD></HEAD><body>\r\n</HTML>");
+        t.doc.setText("<HTML><HEAD></HEAD><body onload=\"if (a>b) go()\">\r\n</HTML>");
         t.doc.setCaret(19);
         t.c<QPushButton>("Command1")->click();
         ASSERT_EQ(t.env.prompts->shown.size(), 1);
         const auto &m = t.env.prompts->shown.first();
         EXPECT_EQ(m.title, "Warning!");
-        EXPECT_EQ(m.icon, Prompts::Icon::Critical);
+        EXPECT_EQ(m.icon, Prompts::Icon::Exclamation); // a warning, not an error
         EXPECT_EQ(m.text, "This document contains a BODY tag, which will disable any frames you have created.\r\n"
                           "Please remove any BODY tags if you wish to use frames.");
-        EXPECT_EQ(t.doc.selectedText(), "<body");
+        EXPECT_EQ(t.doc.selectedText(), "<body onload=\"if (a>b) go()\">");
     }
+}
+
+// The drawing as painted: from each far edge inwards along the middle line,
+// the first thing drawn is the last frame's border, not its page.
+TEST(FrameDrawing, LastFramesHaveTheirFarBorders)
+{
+    TestEnv env;
+    for (Mode mode : {Mode::RowsFirst, Mode::ColumnsFirst})
+        for (int n = 2; n <= 4; ++n) {
+            SCOPED_TRACE(testing::Message() << (mode == Mode::RowsFirst ? "rows " : "columns ") << n);
+            FrameLayout layout(mode, n);
+            layout.addFrame(n - 1); // the last entry split as well
+            FrameDrawing drawing(layout, nullptr);
+            drawing.setSelected(0, 0);
+            const QImage image = drawing.grab().toImage();
+            const QRgb background = drawing.palette().color(QPalette::Dark).rgb();
+            // A frame's border: plain, or highlighted for the selected one.
+            const QRgb border = drawing.palette().color(QPalette::Shadow).rgb();
+            const QRgb selected = drawing.palette().color(QPalette::Highlight).rgb();
+            auto firstDrawn = [&](QPoint from, QPoint step) {
+                for (QPoint p = from; image.rect().contains(p); p += step)
+                    if (image.pixel(p) != background)
+                        return image.pixel(p);
+                return background;
+            };
+            const int w = image.width(), h = image.height();
+            // Along the middle of each frame that reaches a far edge.
+            int checked = 0;
+            for (const FrameLayout::Placed &f : layout.rects(drawing.size())) {
+                const QPoint centre = f.rect.center();
+                if (f.rect.right() >= w - 1) {
+                    const QRgb drawn = firstDrawn({w - 1, centre.y()}, {-1, 0});
+                    EXPECT_TRUE(drawn == border || drawn == selected)
+                        << "right edge, y " << centre.y() << ": " << std::hex << drawn;
+                    ++checked;
+                }
+                if (f.rect.bottom() >= h - 1) {
+                    const QRgb drawn = firstDrawn({centre.x(), h - 1}, {0, -1});
+                    EXPECT_TRUE(drawn == border || drawn == selected)
+                        << "bottom edge, x " << centre.x() << ": " << std::hex << drawn;
+                    ++checked;
+                }
+            }
+            EXPECT_GE(checked, 2);
+        }
 }
 
 TEST(FrameDesignerInstall, ToolbarOpensOneDesigner)

@@ -163,10 +163,35 @@ TEST(FrameLayout, DrawingRectangles)
     const auto rects = l.rects(QSize(200, 150));
     ASSERT_EQ(rects.size(), 3);
     EXPECT_EQ(rects[0].rect, QRect(0, 0, 200, 75));
-    EXPECT_EQ(rects[1].rect, QRect(0, 77, 100, 75)); // 51 % of 150 = 76.5 rounds away from zero
-    EXPECT_EQ(rects[2].rect, QRect(100, 77, 100, 75));
+    // 51 % of 150 = 76.5 rounds away from zero; the row's far edge (101 %)
+    // stops at the area's.
+    EXPECT_EQ(rects[1].rect, QRect(0, 77, 100, 73));
+    EXPECT_EQ(rects[2].rect, QRect(100, 77, 100, 73));
     EXPECT_EQ(rects[2].row, 1);
     EXPECT_EQ(rects[2].col, 1);
+}
+
+TEST(FrameLayout, DrawingRectanglesStayInTheArea)
+{
+    const QSize area(220, 165);
+    for (Mode mode : {Mode::RowsFirst, Mode::ColumnsFirst})
+        for (int n = 1; n <= 4; ++n) {
+            FrameLayout l(mode, n);
+            for (int i = 0; i < n; ++i)
+                for (int k = 0; k < 3; ++k)
+                    l.addFrame(i);
+            const auto rects = l.rects(area);
+            ASSERT_EQ(rects.size(), n * 4);
+            int right = 0, bottom = 0;
+            for (const auto &p : rects) {
+                EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(p.rect)) << n << " " << p.row << "," << p.col;
+                right = qMax(right, p.rect.right());
+                bottom = qMax(bottom, p.rect.bottom());
+            }
+            // The last frames reach the far edges.
+            EXPECT_EQ(right, area.width() - 1) << n;
+            EXPECT_EQ(bottom, area.height() - 1) << n;
+        }
 }
 
 TEST(FrameLayout, MarginBoxes)
@@ -247,22 +272,27 @@ TEST(FrameLayout, FrameSetText)
     }
 }
 
-TEST(FrameInsert, BodySearchSkipsTheInsertedSet)
+TEST(FrameInsert, BodySearchSkipsTheInsertedSetAndSelectsTheWholeTag)
 {
     struct Case {
         const char *doc;
         qint64 caret;
         const char *alt;
-        qint64 found; // -1: no warning
+        qint64 found;         // -1: no warning
+        const char *selected; // the selection the warning leaves
     } cases[] = {
-        {"<HTML><HEAD></HEAD>\r\n</HTML>", 19, "alt.htm", -1}, // only the NOFRAMES BODY
-        {"</HEAD><BODY>\r\n", 7, "", 7},                         // whole-word search misses this one
-        {"<body bgcolor=red>", 0, "alt.htm", 0},                 // after the inserted set
-        {"<BODYGUARD> <body_x> <Body1>", 0, "", -1},             // not followed by a word character
-        {"x <bOdY>", 2, "", 2},
-        {"text <BODY", 0, "", 5}, // at the very end
+        {"<HTML><HEAD></HEAD>\r\n</HTML>", 19, "alt.htm", -1, ""}, // only the NOFRAMES BODY
+        {"</HEAD><BODY>\r\n", 7, "", 7, "<BODY>"},                 // whole-word search misses this one
+        {"<body bgcolor=red>", 0, "alt.htm", 0, "<body bgcolor=red>"}, // after the inserted set
+        {"<BODYGUARD> <body_x> <Body1>", 0, "", -1, ""},            // not followed by a word character
+        {"x <bOdY>", 2, "", 2, "<bOdY>"},
+        {"text <BODY", 0, "", 5, "<BODY"}, // at the very end: as far as it goes
+        {"<BODY onLoad=\"if (a>b) go()\" TEXT='>'>page", 0, "", 0, "<BODY onLoad=\"if (a>b) go()\" TEXT='>'>"},
+        {"<BODY\r\n BGCOLOR = \"a>b\"\r\n>page", 0, "", 0, "<BODY\r\n BGCOLOR = \"a>b\"\r\n>"},
+        {"<BODY class=it's>page", 0, "", 0, "<BODY class=it's>"}, // a quote inside a value opens nothing
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.doc);
         MemoryBuffer b(QString::fromLatin1(c.doc));
         b.setCaret(c.caret);
         FrameLayout l(Mode::RowsFirst, 2);
@@ -271,18 +301,32 @@ TEST(FrameInsert, BodySearchSkipsTheInsertedSet)
         const qint64 found = FrameInsert::insertAndFindBody(b, set);
         const qint64 setLen = set.toUtf8().size();
         // The set went in after the caret.
-        EXPECT_EQ(b.text().mid(int(c.caret), int(setLen)), set) << c.doc;
+        EXPECT_EQ(b.text().mid(int(c.caret), int(setLen)), set);
         qint64 expected = c.found;
         if (expected >= c.caret)
             expected += setLen;
         if (c.found < 0)
             expected = -1;
-        EXPECT_EQ(found, expected) << c.doc;
+        EXPECT_EQ(found, expected);
         if (found >= 0) {
             EXPECT_EQ(b.selectionStart(), found);
-            EXPECT_EQ(b.selectionLength(), 5);
+            EXPECT_EQ(b.selectedText(), QString::fromLatin1(c.selected));
         }
     }
+}
+
+TEST(FrameInsert, StartTagEndAcrossBlocks)
+{
+    // The tag's end beyond the first block read, in and out of a quoted value.
+    for (qsizetype pad : {4000, 4094, 4095, 4096, 9000}) {
+        const QByteArray value(pad, 'v');
+        MemoryBuffer plain(QString::fromLatin1("<BODY x=" + value + ">after"));
+        EXPECT_EQ(FrameInsert::startTagEnd(plain, 0), 8 + pad + 1) << pad;
+        MemoryBuffer quoted(QString::fromLatin1("<BODY x=\"" + value + ">\">after"));
+        EXPECT_EQ(FrameInsert::startTagEnd(quoted, 0), 9 + pad + 3) << pad;
+    }
+    MemoryBuffer open(QStringLiteral("<BODY x=\"never closed>"));
+    EXPECT_EQ(FrameInsert::startTagEnd(open, 0), -1);
 }
 
 TEST(FrameInsert, SearchAcrossBlocks)

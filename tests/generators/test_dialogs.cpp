@@ -330,7 +330,7 @@ TEST(FloatingFrame, ChoicesAndTheFrameBorder)
     click(d, "ffborder");
     click(d, "ffleft");
     click(d, "OK");
-    EXPECT_EQ(f.buffer.text(), "<IFRAME NAME=\"side\" WIDTH=0 FRAMEBORDER=0 ALIGN=left SRC=\"inner page.html\">");
+    EXPECT_EQ(f.buffer.text(), "<IFRAME NAME=\"side\" WIDTH=0 FRAMEBORDER=0 ALIGN=left SRC=\"inner page.html\"></IFRAME>");
 }
 
 TEST(Tickertape, InsertsOrReports)
@@ -432,7 +432,8 @@ TEST(GeneratorHelp, HelpButtonsOpenTheirPages)
         const char *form, *button;
         int context;
     } cases[] = {{"page_info", "Command4", 72},  {"font_tag", "Help", 82},   {"list_designer", "Help", 41},
-                 {"marquee", "Help", 73},         {"fframes", "Help", 1600}, {"tickertape", "Command3", 68}};
+                 {"marquee", "Help", 73},         {"fframes", "Help", 1600}, {"tickertape", "Command3", 68},
+                 {"InsertHR", "Help", 1601}};
     QWidget parent;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.form);

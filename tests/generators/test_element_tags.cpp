@@ -92,7 +92,7 @@ TEST(ElementTags, Marquee)
 TEST(ElementTags, FloatingFrame)
 {
     FloatingFrame plain;
-    EXPECT_EQ(floatingFrame(plain), "<IFRAME>");
+    EXPECT_EQ(floatingFrame(plain), "<IFRAME></IFRAME>");
 
     FloatingFrame f;
     f.name = "side \"bar\"";
@@ -106,9 +106,9 @@ TEST(ElementTags, FloatingFrame)
     f.align = FloatingFrame::Align::Left;
     f.src = "file:///home/me/my page.html";
     EXPECT_EQ(floatingFrame(f), "<IFRAME NAME=\"side &quot;bar&quot;\" WIDTH=50% HEIGHT=80% HSPACE=3 VSPACE=4 "
-                                "SCROLLING=NO FRAMEBORDER=0 ALIGN=left SRC=\"file:///home/me/my page.html\">");
+                                "SCROLLING=NO FRAMEBORDER=0 ALIGN=left SRC=\"file:///home/me/my page.html\"></IFRAME>");
     FloatingFrame n;
     n.align = FloatingFrame::Align::None;
     n.width = "200";
-    EXPECT_EQ(floatingFrame(n), "<IFRAME WIDTH=200 ALIGN=none>");
+    EXPECT_EQ(floatingFrame(n), "<IFRAME WIDTH=200 ALIGN=none></IFRAME>");
 }

@@ -76,7 +76,7 @@ TEST(Parsed, SimpleElements)
     f.border = false;
     f.align = FloatingFrame::Align::Left;
     const QJsonObject parsed =
-        parse(QStringLiteral("<body>") + hr + font + ul + dl + marquee(m) + floatingFrame(f) + QStringLiteral("</IFRAME>"));
+        parse(QStringLiteral("<body>") + hr + font + ul + dl + marquee(m) + floatingFrame(f));
 
     const QJsonObject h = attrs(parsed, "hr");
     EXPECT_EQ(h.value("size").toString(), "2 px");
@@ -109,6 +109,34 @@ TEST(Parsed, SimpleElements)
     EXPECT_EQ(fr.value("src").toString(), "my page.html");
     EXPECT_EQ(fr.value("frameborder").toString(), "0");
     EXPECT_EQ(fr.value("align").toString(), "left");
+}
+
+// The text after an inserted floating frame is still the page's: a browser
+// takes everything up to </IFRAME> as the frame's fallback content.
+TEST(Parsed, TextAfterAFloatingFrameStaysInTheBody)
+{
+    using namespace ElementTags;
+    FloatingFrame plain;
+    FloatingFrame full;
+    full.name = awkward;
+    full.width = QStringLiteral("50");
+    full.percent = true;
+    full.noScrollbar = true;
+    full.align = FloatingFrame::Align::Right;
+    full.src = QStringLiteral("inner page.html");
+    for (const FloatingFrame &f : {plain, full}) {
+        const QString frame = floatingFrame(f);
+        SCOPED_TRACE(frame.toStdString());
+        const QJsonObject parsed = parse(QStringLiteral("<html><body>\r\n<P>before</P>\r\n") + frame +
+                                         QStringLiteral("\r\n<P>after</P>\r\n<TABLE><TR><TD>cell</TD></TR></TABLE>"
+                                                        "\r\n</body></html>"));
+        QStringList tags;
+        for (const QJsonValue &v : parsed.value("elements").toArray())
+            tags << v.toObject().value("tag").toString();
+        EXPECT_EQ(tags, QStringList({"p", "iframe", "p", "table", "tbody", "tr", "td"}));
+        EXPECT_EQ(element(parsed, "iframe").value("text").toString(), "");
+        EXPECT_EQ(element(parsed, "td").value("text").toString(), "cell");
+    }
 }
 
 // The scroller's text comes back from the script whatever it holds, the
