@@ -18,7 +18,7 @@ check("useparam1",8,306,240,"A first parameter","<param name="param1name%" value
 check("useparam2",250,306,246,"A second parameter","<param name="param2name%" value="param2value%">","")
 image(8,8,96,96,"applet.png")
 page
-label(8,10,488,"Names and values of the parameters you ticked on the first page. The others are left out.")
+label(8,10,488,"Name the parameters you ticked on the first page.")
 label(8,44,200,"Name")
 label(216,44,280,"Value")
 tbox("param1name","",8,64,200,19)
