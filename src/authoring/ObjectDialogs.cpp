@@ -177,12 +177,15 @@ bool ObjectDialog::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::FocusOut && !m_checking) {
         auto *box = qobject_cast<QLineEdit *>(o);
+        QWidget *to = QApplication::focusWidget();
         if (box && box->property(kFallback).isValid() && !DesignNumbers::parse(box->text())) {
             if (!DesignNumbers::isOutOfRange(box->text())) {
                 box->setText(QString::number(box->property(kFallback).toInt()));
-            } else {
-                // Its message waits until the focus has settled: when the
-                // focus went to OK, OK shows it and keeps the dialog open.
+            } else if (to && to != m_okButton && to != m_cancelButton && to != m_removeButton
+                       && to->window() == this) {
+                // A number out of range is named once the focus has settled
+                // on another field. Pressing OK names it there and keeps the
+                // dialog open; Cancel and Remove drop it anyway.
                 QTimer::singleShot(0, this, [this, box] {
                     if (isVisible() && m_outcome == Outcome::Cancelled && !m_checking)
                         fixNumber(box);
@@ -191,7 +194,6 @@ bool ObjectDialog::eventFilter(QObject *o, QEvent *e)
         }
         // The name is checked when the focus moves on within the dialog,
         // not when it goes to Cancel or Remove (or to a message box).
-        QWidget *to = QApplication::focusWidget();
         if (box && box == m_nameBox && to && to != m_cancelButton && to != m_removeButton && to->window() == this
             && isVisible()) {
             QTimer::singleShot(0, this, [this, box] {

@@ -323,10 +323,17 @@ void WizardCreator::buildPalette()
         watch(w, this);
         m_placers[k] = w;
     }
-    // The placers keep their sizes; their captions fit in whole.
+    // The placers keep their sizes; their captions fit in whole, all three
+    // in the one font that the longest needs.
     fitText(label, label->text());
     fitText(tbox, tbox->text());
     fitText(check, check->text());
+    QFont common = label->font();
+    for (QWidget *w : {static_cast<QWidget *>(tbox), static_cast<QWidget *>(check)})
+        if (w->font().pointSizeF() < common.pointSizeF())
+            common = w->font();
+    for (QWidget *w : {static_cast<QWidget *>(label), static_cast<QWidget *>(tbox), static_cast<QWidget *>(check)})
+        w->setFont(common);
     label->setCursorPosition(0);
     tbox->setCursorPosition(0);
 }

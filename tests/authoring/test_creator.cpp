@@ -230,7 +230,12 @@ TEST_F(OrvantaCreator, NumbersOutOfRangeAreNamedWithTheirRange)
             box->setFocus();
             box->setText(QString::fromLatin1(c.typed));
             // Leaving the field: the message once the focus has settled.
-            QTest::keyClick(box, Qt::Key_Tab);
+            for (QLineEdit *other : dlg.findChildren<QLineEdit *>()) {
+                if (other != box) {
+                    other->setFocus();
+                    break;
+                }
+            }
             QCoreApplication::processEvents();
             ASSERT_TRUE(dlg.isActiveWindow());
             EXPECT_EQ(env.prompts->messages(), QStringList{c.message});
