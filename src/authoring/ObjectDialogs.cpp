@@ -18,6 +18,7 @@
 namespace {
 
 const char *kFallback = "orvantaFallback";
+const char *kField = "orvantaField";
 
 QPushButton *button(const QString &text, const QString &name, QWidget *parent)
 {
@@ -74,6 +75,7 @@ QLineEdit *ObjectDialog::addNumber(const QString &label, const QString &name, in
 {
     QLineEdit *box = addText(label, name, QString::number(value));
     box->setProperty(kFallback, fallback);
+    box->setProperty(kField, QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
     box->setMaxLength(6);
     box->installEventFilter(this);
     return box;
@@ -116,12 +118,30 @@ int ObjectDialog::number(QLineEdit *box) const
     return DesignNumbers::orDefault(box->text(), box->property(kFallback).toInt());
 }
 
-void ObjectDialog::applyNumbers()
+bool ObjectDialog::fixNumber(QLineEdit *box)
+{
+    if (DesignNumbers::parse(box->text()))
+        return true;
+    const int fallback = box->property(kFallback).toInt();
+    const bool outOfRange = DesignNumbers::isOutOfRange(box->text());
+    box->setText(QString::number(fallback));
+    if (!outOfRange)
+        return true;
+    m_checking = true;
+    showMessage(OrvantaTexts::numberOutOfRange(box->property(kField).toString(), fallback));
+    m_checking = false;
+    box->setFocus();
+    box->selectAll();
+    return false;
+}
+
+bool ObjectDialog::applyNumbers()
 {
     for (QLineEdit *box : findChildren<QLineEdit *>()) {
-        if (box->property(kFallback).isValid() && !DesignNumbers::parse(box->text()))
-            box->setText(QString::number(box->property(kFallback).toInt()));
+        if (box->property(kFallback).isValid() && !fixNumber(box))
+            return false;
     }
+    return true;
 }
 
 void ObjectDialog::showMessage(const QString &text)
@@ -157,11 +177,23 @@ bool ObjectDialog::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::FocusOut && !m_checking) {
         auto *box = qobject_cast<QLineEdit *>(o);
-        if (box && box->property(kFallback).isValid() && !DesignNumbers::parse(box->text()))
-            box->setText(QString::number(box->property(kFallback).toInt()));
+        QWidget *to = QApplication::focusWidget();
+        if (box && box->property(kFallback).isValid() && !DesignNumbers::parse(box->text())) {
+            if (!DesignNumbers::isOutOfRange(box->text())) {
+                box->setText(QString::number(box->property(kFallback).toInt()));
+            } else if (to && to != m_okButton && to != m_cancelButton && to != m_removeButton
+                       && to->window() == this) {
+                // A number out of range is named once the focus has settled
+                // on another field. Pressing OK names it there and keeps the
+                // dialog open; Cancel and Remove drop it anyway.
+                QTimer::singleShot(0, this, [this, box] {
+                    if (isVisible() && m_outcome == Outcome::Cancelled && !m_checking)
+                        fixNumber(box);
+                });
+            }
+        }
         // The name is checked when the focus moves on within the dialog,
         // not when it goes to Cancel or Remove (or to a message box).
-        QWidget *to = QApplication::focusWidget();
         if (box && box == m_nameBox && to && to != m_cancelButton && to != m_removeButton && to->window() == this
             && isVisible()) {
             QTimer::singleShot(0, this, [this, box] {
@@ -185,7 +217,8 @@ void ObjectDialog::keyPressEvent(QKeyEvent *e)
 
 void ObjectDialog::ok()
 {
-    applyNumbers();
+    if (!applyNumbers())
+        return;
     if (m_nameBox && !checkName(m_nameBox))
         return;
     if (!store())

@@ -69,7 +69,12 @@ protected:
 
     // The number of a field (its default when it is not one).
     int number(QLineEdit *box) const;
-    void applyNumbers();
+    // Puts the default into a number field that holds no valid number; a
+    // number out of range also gets a message naming the range (and the
+    // field the focus). False when that message was shown.
+    bool fixNumber(QLineEdit *box);
+    // fixNumber for every number field; false at the first one out of range.
+    bool applyNumbers();
     // The name check, with its message; the field gets the focus again.
     bool checkName(QLineEdit *box);
     // Refuses a comma in the fields given (label, box), naming the field.

@@ -20,13 +20,20 @@ HelpWindow *makeOrvantaHelpWindow(const QString &helpDir, QWidget *parent)
 
 namespace {
 
+void printError(const QString &text) { std::fprintf(stderr, "orvanta: %s\n", qPrintable(text)); }
+
 // Messages to standard error; questions (replacing the output) answer Yes.
 class ConvertPrompts : public SilentPrompts {
 public:
     ConvertPrompts()
-        : SilentPrompts([](const QString &text) { std::fprintf(stderr, "orvanta: %s\n", qPrintable(text)); })
+        : SilentPrompts([this](const QString &text) {
+            if (!quiet)
+                printError(text);
+        })
     {
     }
+    // While set, messages are not printed (the caller says it better).
+    bool quiet = false;
     Answer question(const QString &, const QString &, Buttons, Icon, std::optional<Answer>) override
     {
         return Answer::Yes;
@@ -41,8 +48,18 @@ int runOrvantaConvert(const QString &input, const QString &output)
     WizardDesigner designer(prompts);
     const QFont labelFont;
     designer.setCaptionWidth([labelFont](const QString &c) { return QFontMetrics(labelFont).horizontalAdvance(c); });
-    if (!designer.openFile(input))
+    // Without a window the loading messages also name the file and the cause.
+    prompts.quiet = true;
+    const bool opened = designer.openFile(input);
+    prompts.quiet = false;
+    if (!opened) {
+        if (const std::optional<LoadFailure> &f = designer.loadFailure())
+            printError(f->notRecognised ? OrvantaTexts::notRecognisedFile(f->path)
+                                        : OrvantaTexts::troubleLoadingFile(f->path, f->cause));
+        else
+            printError(OrvantaTexts::TroubleLoading);
         return 1;
+    }
     if (!designer.saveAsFile(output))
         return 1;
     return 0;

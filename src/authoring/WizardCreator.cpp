@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "widgets/WindowPlacement.h"
 #include "wizard/SelecterButton.h"
+#include "wizard/WizardFileNames.h"
 #include "wizard/WizardPageView.h"
 #include "wizard/WizardText.h"
 
@@ -23,6 +24,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,7 +69,73 @@ void greyBox(QLineEdit *e)
 {
     QPalette pal = e->palette();
     pal.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
+    // Greyed, not gone: the style's disabled text is about as light as the
+    // box itself.
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x60, 0x60, 0x60));
     e->setPalette(pal);
+}
+
+// The width a line edit gives its text (what its frame and margins leave).
+int textRoom(const QLineEdit *e)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = QRect(QPoint(0, 0), e->size());
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    const QMargins m = e->textMargins();
+    return r.width() - m.left() - m.right() - 2 * 2; // the line edit's own 2 pixels each side
+}
+
+// The width a check box gives its caption.
+int textRoom(const QCheckBox *c)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(c);
+    opt.rect = QRect(QPoint(0, 0), c->size());
+    return c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c).width() - 2;
+}
+
+// The width that `text` takes in font f, with a pixel for the cursor and
+// the glyphs' overhang at either end (as a line edit counts it).
+int textWidth(const QFont &f, const QString &text)
+{
+    const QFontMetrics fm(f);
+    return fm.horizontalAdvance(text) + 1 + qMax(0, -fm.minLeftBearing()) + qMax(0, -fm.minRightBearing());
+}
+
+// Shrinks the widget's font until `text` fits into textRoom(widget), so
+// that a placer of fixed size shows its whole caption.
+template <typename W>
+void fitText(W *w, const QString &text)
+{
+    QFont f = w->font();
+    while (textWidth(f, text) > textRoom(w) && f.pointSizeF() > 6.0) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        w->setFont(f);
+    }
+}
+
+// Shows an image's picture in its design item, as the player shows it:
+// shrunk into the box when it is larger; empty when it cannot be read.
+void showPicture(QLabel *l, const QString &folder, const ImageObject &o)
+{
+    QImage img;
+    const QString path = WizardFileNames::imagePath(folder, o.file);
+    if (!path.isEmpty()) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        img = reader.read();
+    }
+    if (img.isNull()) {
+        l->setPixmap(QPixmap());
+        return;
+    }
+    const QSize box(qMax(1, int(o.width)), qMax(1, int(o.height)));
+    QPixmap pm = QPixmap::fromImage(img);
+    if (pm.width() > box.width() || pm.height() > box.height())
+        pm = pm.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    l->setPixmap(pm);
 }
 
 // The widget a mouse event belongs to: a placer or item itself, or the
@@ -98,7 +167,6 @@ WizardCreator::WizardCreator(AppContext &ctx, QWidget *parent)
     , m_designer(ctx.prompts())
 {
     setObjectName(QStringLiteral("wizard_creator"));
-    setWindowTitle(OrvantaTexts::Title);
     m_designer.directory = ctx.currentDir;
     m_surface = new Surface(this);
     m_surface->setObjectName(QStringLiteral("PageSurface"));
@@ -143,6 +211,7 @@ WizardCreator::WizardCreator(AppContext &ctx, QWidget *parent)
     centreOnScreen(this);
     showPage();
     updateControls();
+    updateTitle();
 }
 
 WizardCreator::~WizardCreator()
@@ -168,6 +237,15 @@ void WizardCreator::buildMenus()
     entry(file, "mnuFSaveAs", QStringLiteral("Save &As..."), [this] { saveAs(); });
     file->addSeparator();
     entry(file, "mnuFQuit", QStringLiteral("&Quit"), [this] { close(); });
+    const std::pair<const char *, QKeySequence> keys[] = {
+        {"mnuFNew", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"mnuFOpen", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"mnuFSave", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"mnuFSaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"mnuFQuit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto &[name, key] : keys)
+        findChild<QAction *>(QString::fromLatin1(name))->setShortcut(key);
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     entry(help, "mnuHHelp", QStringLiteral("&Help..."), [this] {
@@ -175,7 +253,7 @@ void WizardCreator::buildMenus()
             m_ctx.showHelp(OrvantaHelp::Contents);
     });
     help->addSeparator();
-    entry(help, "mnuHAbout", QStringLiteral("&About PXAWizard"), [this] { showAbout(); });
+    entry(help, "mnuHAbout", QStringLiteral("&About ") + OrvantaTexts::Title, [this] { showAbout(); });
 }
 
 QPoint WizardCreator::home(ObjectKind kind)
@@ -245,6 +323,19 @@ void WizardCreator::buildPalette()
         watch(w, this);
         m_placers[k] = w;
     }
+    // The placers keep their sizes; their captions fit in whole, all three
+    // in the one font that the longest needs.
+    fitText(label, label->text());
+    fitText(tbox, tbox->text());
+    fitText(check, check->text());
+    QFont common = label->font();
+    for (QWidget *w : {static_cast<QWidget *>(tbox), static_cast<QWidget *>(check)})
+        if (w->font().pointSizeF() < common.pointSizeF())
+            common = w->font();
+    for (QWidget *w : {static_cast<QWidget *>(label), static_cast<QWidget *>(tbox), static_cast<QWidget *>(check)})
+        w->setFont(common);
+    label->setCursorPosition(0);
+    tbox->setCursorPosition(0);
 }
 
 QWidget *WizardCreator::item(ObjectKind kind, int index) const
@@ -264,6 +355,7 @@ QWidget *WizardCreator::makeItem(ObjectKind kind, int i)
         connect(e, &QLineEdit::textEdited, this, [this, i](const QString &t) {
             if (i < m_designer.page().labels.size())
                 m_designer.page().labels[i].text = t;
+            updateTitle();
             refreshHtml();
         });
         w = e;
@@ -276,6 +368,7 @@ QWidget *WizardCreator::makeItem(ObjectKind kind, int i)
                 TextBoxObject &o = m_designer.page().textBoxes[i];
                 o.contents = o.currentText = t;
             }
+            updateTitle();
         });
         w = e;
         break;
@@ -295,6 +388,7 @@ QWidget *WizardCreator::makeItem(ObjectKind kind, int i)
         auto *l = new QLabel(m_surface);
         l->setFrameShape(QFrame::Box);
         l->setAlignment(Qt::AlignCenter);
+        showPicture(l, m_designer.imageFolder(), p.images[i]);
         w = l;
         break;
     }
@@ -342,19 +436,7 @@ void WizardCreator::updateItem(ObjectKind kind, int i)
         l->addItems(p.lists[i].items);
         break;
     }
-    case ObjectKind::Image: {
-        // The picture is looked up from the current directory; one that
-        // cannot be read leaves the item empty.
-        auto *l = static_cast<QLabel *>(w);
-        const QImage img = QImageReader(m_designer.directory + QLatin1Char('/') + p.images[i].file).read();
-        if (img.isNull())
-            l->setPixmap(QPixmap());
-        else
-            l->setPixmap(QPixmap::fromImage(img).scaled(qMax(1, int(p.images[i].width)),
-                                                        qMax(1, int(p.images[i].height)), Qt::KeepAspectRatio,
-                                                        Qt::SmoothTransformation));
-        break;
-    }
+    case ObjectKind::Image: showPicture(static_cast<QLabel *>(w), m_designer.imageFolder(), p.images[i]); break;
     default: break;
     }
     w->setGeometry(m_designer.itemRect(kind, i));
@@ -399,6 +481,12 @@ void WizardCreator::refreshHtml()
         m_html->refresh();
 }
 
+void WizardCreator::updateTitle()
+{
+    setWindowTitle(OrvantaTexts::windowTitle(m_designer.displayName()));
+    setWindowModified(m_designer.isModified());
+}
+
 // Every command leaves the page before the designer changes it and shows
 // what is current afterwards.
 #define ORVANTA_PAGE_COMMAND(call)                                                                                   \
@@ -406,7 +494,8 @@ void WizardCreator::refreshHtml()
     call;                                                                                                              \
     showPage();                                                                                                        \
     updateControls();                                                                                                  \
-    refreshHtml()
+    refreshHtml();                                                                                                     \
+    updateTitle()
 
 void WizardCreator::newWizard() { ORVANTA_PAGE_COMMAND(m_designer.newWizard()); }
 
@@ -436,19 +525,31 @@ void WizardCreator::testFile(const QString &path)
     ORVANTA_PAGE_COMMAND(m_designer.testFile(path));
 }
 
-void WizardCreator::save() { m_designer.save(); }
+void WizardCreator::save()
+{
+    m_designer.save();
+    updateTitle();
+}
 
-void WizardCreator::saveAs() { m_designer.saveAs(); }
+void WizardCreator::saveAs()
+{
+    m_designer.saveAs();
+    updateTitle();
+}
 
 void WizardCreator::addPage() { ORVANTA_PAGE_COMMAND(m_designer.addPage()); }
 
 void WizardCreator::deletePage()
 {
-    if (m_designer.pageCount() <= 1) {
-        m_designer.deletePage(); // the message
+    // The page stays on show while the designer says why it cannot go or
+    // asks whether its objects may go with it.
+    if (!m_designer.deletePage())
         return;
-    }
-    ORVANTA_PAGE_COMMAND(m_designer.deletePage());
+    leavePage();
+    showPage();
+    updateControls();
+    refreshHtml();
+    updateTitle();
 }
 
 void WizardCreator::nextPage() { ORVANTA_PAGE_COMMAND(m_designer.next()); }
@@ -466,8 +567,10 @@ void WizardCreator::viewResult()
 
 void WizardCreator::showHtmlInsertion()
 {
-    if (!m_html)
+    if (!m_html) {
         m_html = new HtmlInsertion(m_ctx, m_designer, this);
+        connect(m_html, &HtmlInsertion::templateEdited, this, [this] { updateTitle(); });
+    }
     m_html->refresh();
     m_html->show();
     m_html->raise();
@@ -478,6 +581,7 @@ void WizardCreator::showFilesToCopy()
 {
     FilesToCopy dlg(m_ctx, m_designer, this);
     dlg.exec();
+    updateTitle();
 }
 
 void WizardCreator::showAbout()
@@ -511,6 +615,7 @@ void WizardCreator::editObject(ObjectKind kind, int index, bool isNew)
     case ObjectDialog::Outcome::Removed: makeItems(kind); break;
     }
     refreshHtml();
+    updateTitle();
 }
 
 // The dialog may remove the item whose mouse event asked for it, so it opens
@@ -648,6 +753,7 @@ bool WizardCreator::eventFilter(QObject *o, QEvent *e)
             m_designer.moveObject(d.kind, d.index, at.x() - PageArea::Left, at.y() - PageArea::Top);
         else
             d.widget->move(d.start);
+        updateTitle();
         return true;
     }
     default: break;
@@ -695,8 +801,10 @@ HtmlInsertion::HtmlInsertion(AppContext &ctx, WizardDesigner &designer, QWidget 
     connect(m_names, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *it) { insertMarker(m_names->row(it)); });
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_refreshing)
-            m_designer.script().htmlTemplate = m_text->toPlainText();
+        if (m_refreshing)
+            return;
+        m_designer.script().htmlTemplate = m_text->toPlainText();
+        emit templateEdited();
     });
     connect(load, &QPushButton::clicked, this, [this] { loadHtml(); });
     connect(ok, &QPushButton::clicked, this, &QDialog::close);
@@ -772,7 +880,7 @@ FilesToCopy::FilesToCopy(AppContext &ctx, WizardDesigner &designer, QWidget *par
     setWindowTitle(QStringLiteral("Files to copy..."));
     setModal(true);
     auto *grid = new QGridLayout(this);
-    auto *text = new QLabel(QStringLiteral("Please select the files to copy to the users directory:"), this);
+    auto *text = new QLabel(QStringLiteral("Please select the files to copy to the user's directory:"), this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("file_list"));
     m_list->addItems(designer.script().filesToCopy);

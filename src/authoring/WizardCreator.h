@@ -28,6 +28,10 @@ public:
     void insertMarker(int row);
     void loadHtml();
 
+signals:
+    // The user changed the template.
+    void templateEdited();
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
 
@@ -122,6 +126,9 @@ private:
     void updateItem(ObjectKind kind, int index);
     void updateControls();
     void refreshHtml();
+    // "name.ls[*] - Pexora Orvanta", with the modified mark while the
+    // wizard differs from its file.
+    void updateTitle();
 
     AppContext &m_ctx;
     WizardDesigner m_designer;

@@ -41,6 +41,39 @@ QString commaRefused(const QString &field)
            + QStringLiteral("\" cannot hold a comma: wizard files separate this field from the next by commas.");
 }
 
+QString commaAtSave(const QString &object, const QString &field)
+{
+    return QStringLiteral("In ") + object + QStringLiteral(", ") + commaRefused(field)
+           + QStringLiteral("  Nothing was saved; change it and save again.");
+}
+
+QString deletePageQuestion(int page, int objects)
+{
+    const QString what = objects == 1 ? QStringLiteral("the object") : QStringLiteral("the %1 objects").arg(objects);
+    return QStringLiteral("Delete page %1 and %2 on it?  This cannot be undone.").arg(page).arg(what);
+}
+
+QString troubleLoadingFile(const QString &path, const QString &cause)
+{
+    return QStringLiteral("Trouble loading file ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + cause
+           + QStringLiteral(". Stopped loading now.");
+}
+
+QString notRecognisedFile(const QString &path)
+{
+    return QStringLiteral("Cannot recognise file format of ") + QDir::toNativeSeparators(path)
+           + QStringLiteral(".");
+}
+
+QString windowTitle(const QString &name) { return name + QStringLiteral("[*] - ") + Title; }
+
+QString numberOutOfRange(const QString &field, int fallback)
+{
+    return QStringLiteral("\"") + field + QStringLiteral("\" must be a whole number from 0 to %1; it was set to %2.")
+                                             .arg(DesignNumbers::Max)
+                                             .arg(fallback);
+}
+
 QString readBackFailed(const QString &object)
 {
     return QStringLiteral("The file would not read back ") + object
@@ -72,9 +105,38 @@ std::optional<int> parse(const QString &text)
 
 int orDefault(const QString &text, int fallback) { return parse(text).value_or(fallback); }
 
+bool isOutOfRange(const QString &text)
+{
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(u'+') || t.startsWith(u'-')) {
+        negative = t.startsWith(u'-');
+        t.remove(0, 1);
+    }
+    if (t.isEmpty())
+        return false;
+    for (QChar c : std::as_const(t)) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    qsizetype first = 0;
+    while (first < t.size() - 1 && t[first] == u'0')
+        ++first;
+    const QStringView digits = QStringView(t).sliced(first);
+    if (digits == u"0")
+        return false;
+    return negative || digits.size() > 5 || digits.toInt() > Max;
+}
+
 } // namespace DesignNumbers
 
 bool holdsComma(const QString &text) { return text.contains(QLatin1Char(',')); }
+
+int objectCount(const WizardPage &p)
+{
+    return int(p.labels.size() + p.textBoxes.size() + p.selecters.size() + p.colours.size() + p.checkBoxes.size()
+               + p.lists.size() + p.images.size());
+}
 
 namespace {
 
@@ -91,9 +153,17 @@ QString quoted(const QString &s) { return QStringLiteral("\"") + s + QStringLite
 
 // Compares the objects of two pages kind by kind and describes the first
 // one that differs.
+// How messages name an object of a page.
+QString textBoxNamed(const TextBoxObject &o) { return QStringLiteral("the text box ") + quoted(o.name); }
+QString checkBoxNamed(const CheckBoxObject &o) { return QStringLiteral("the check box ") + quoted(o.name); }
+QString listNamed(const ListBoxObject &o) { return QStringLiteral("the list ") + quoted(o.name); }
+QString selecterNumbered(int i) { return QStringLiteral("file selecter %1").arg(i + 1); }
+QString colourNumbered(int i) { return QStringLiteral("colour selecter %1").arg(i + 1); }
+QString onPage(int pageNo) { return QStringLiteral(" on page %1").arg(pageNo); }
+
 QString firstDifference(const WizardPage &a, const WizardPage &b, int pageNo)
 {
-    const QString on = QStringLiteral(" on page %1").arg(pageNo);
+    const QString on = onPage(pageNo);
     auto check = [&](const auto &la, const auto &lb, auto describe) -> QString {
         for (int i = 0; i < la.size(); ++i) {
             if (i >= lb.size() || !(la[i] == lb[i]))
@@ -104,15 +174,15 @@ QString firstDifference(const WizardPage &a, const WizardPage &b, int pageNo)
     QString d;
     if (!(d = check(a.labels, b.labels, [](const LabelObject &o, int) { return QStringLiteral("the label ") + quoted(o.text); })).isEmpty())
         return d;
-    if (!(d = check(a.textBoxes, b.textBoxes, [](const TextBoxObject &o, int) { return QStringLiteral("the text box ") + quoted(o.name); })).isEmpty())
+    if (!(d = check(a.textBoxes, b.textBoxes, [](const TextBoxObject &o, int) { return textBoxNamed(o); })).isEmpty())
         return d;
-    if (!(d = check(a.selecters, b.selecters, [](const FileSelecterObject &, int i) { return QStringLiteral("file selecter %1").arg(i + 1); })).isEmpty())
+    if (!(d = check(a.selecters, b.selecters, [](const FileSelecterObject &, int i) { return selecterNumbered(i); })).isEmpty())
         return d;
-    if (!(d = check(a.colours, b.colours, [](const ColourSelecterObject &, int i) { return QStringLiteral("colour selecter %1").arg(i + 1); })).isEmpty())
+    if (!(d = check(a.colours, b.colours, [](const ColourSelecterObject &, int i) { return colourNumbered(i); })).isEmpty())
         return d;
-    if (!(d = check(a.checkBoxes, b.checkBoxes, [](const CheckBoxObject &o, int) { return QStringLiteral("the check box ") + quoted(o.name); })).isEmpty())
+    if (!(d = check(a.checkBoxes, b.checkBoxes, [](const CheckBoxObject &o, int) { return checkBoxNamed(o); })).isEmpty())
         return d;
-    if (!(d = check(a.lists, b.lists, [](const ListBoxObject &o, int) { return QStringLiteral("the list ") + quoted(o.name); })).isEmpty())
+    if (!(d = check(a.lists, b.lists, [](const ListBoxObject &o, int) { return listNamed(o); })).isEmpty())
         return d;
     return check(a.images, b.images, [](const ImageObject &o, int) { return QStringLiteral("the image ") + quoted(o.file); });
 }
@@ -364,6 +434,14 @@ bool WizardDesigner::deletePage()
         m_prompts.message(OrvantaTexts::CannotDeletePage, OrvantaTexts::Title);
         return false;
     }
+    // Its objects cannot be brought back: a page that holds any is deleted
+    // only when the user says so.
+    if (const int n = objectCount(page());
+        n > 0
+        && m_prompts.question(OrvantaTexts::deletePageQuestion(m_current, n), OrvantaTexts::Title,
+                              Prompts::Buttons::YesNo, Prompts::Icon::Question, Prompts::Answer::No)
+               != Prompts::Answer::Yes)
+        return false;
     m_script.pages.removeAt(m_current - 1);
     m_current = qMin(m_current, int(m_script.pages.size()));
     return true;
@@ -398,6 +476,25 @@ void WizardDesigner::reset()
     markSaved();
 }
 
+QString WizardDesigner::displayName() const
+{
+    if (m_mode == Mode::Test) {
+        if (!m_test.isLoaded())
+            return OrvantaTexts::Untitled;
+        return QFileInfo(m_test.path()).fileName() + QStringLiteral(" (test run)");
+    }
+    return isUntitled() ? OrvantaTexts::Untitled : QFileInfo(m_fileName).fileName();
+}
+
+QString WizardDesigner::imageFolder() const
+{
+    if (!isUntitled())
+        return QFileInfo(m_fileName).absolutePath();
+    if (!m_suggested.isEmpty())
+        return QFileInfo(m_suggested).absolutePath();
+    return directory;
+}
+
 void WizardDesigner::markSaved() { m_baseline = fileBytes(); }
 
 bool WizardDesigner::isModified() const { return m_mode == Mode::Design && fileBytes() != m_baseline; }
@@ -429,6 +526,57 @@ QString WizardDesigner::firstUnreadable() const
     if (r.script.filesToCopy != mine.filesToCopy)
         return QStringLiteral("the list of files to copy");
     return {};
+}
+
+std::optional<std::pair<QString, QString>> WizardDesigner::firstComma() const
+{
+    using Found = std::optional<std::pair<QString, QString>>;
+    const QString name = QStringLiteral("Name");
+    const QString link = QStringLiteral("Link to which textbox?");
+    for (int n = 0; n < m_script.pages.size(); ++n) {
+        const WizardPage &p = m_script.pages[n];
+        const QString on = onPage(n + 1);
+        // The fields of one object, in the order of its dialog.
+        auto first = [&](const QString &object, std::initializer_list<std::pair<QString, QString>> fields) -> Found {
+            for (const auto &[field, text] : fields) {
+                if (holdsComma(text))
+                    return std::pair(object + on, field);
+            }
+            return std::nullopt;
+        };
+        Found f;
+        for (const TextBoxObject &o : p.textBoxes)
+            if ((f = first(textBoxNamed(o), {{name, o.name}, {QStringLiteral("Contents"), o.contents}})))
+                return f;
+        for (int i = 0; i < p.selecters.size(); ++i) {
+            const FileSelecterObject &o = p.selecters[i];
+            if ((f = first(selecterNumbered(i), {{link, o.link}})))
+                return f;
+            for (const FilterPair &pair : o.filters)
+                if ((f = first(selecterNumbered(i), {{QStringLiteral("Description"), pair.description},
+                                                     {QStringLiteral("Extension"), pair.extension}})))
+                    return f;
+        }
+        for (int i = 0; i < p.colours.size(); ++i)
+            if ((f = first(colourNumbered(i), {{link, p.colours[i].link}})))
+                return f;
+        for (const CheckBoxObject &o : p.checkBoxes)
+            if ((f = first(checkBoxNamed(o), {{name, o.name},
+                                              {QStringLiteral("Caption"), o.caption},
+                                              {QStringLiteral("On value"), o.onValue}})))
+                return f;
+        for (const ListBoxObject &o : p.lists) {
+            if ((f = first(listNamed(o), {{name, o.name}})))
+                return f;
+            for (const QString &item : o.items)
+                if ((f = first(listNamed(o), {{QStringLiteral("Items"), item}})))
+                    return f;
+        }
+    }
+    for (const QString &file : m_script.filesToCopy)
+        if (holdsComma(file))
+            return std::pair(QStringLiteral("the list of files to copy"), file);
+    return std::nullopt;
 }
 
 bool WizardDesigner::askToSave()
@@ -465,28 +613,41 @@ bool WizardDesigner::open()
     return openFile(*path);
 }
 
+bool WizardDesigner::failLoading(const QString &path, const QString &cause, bool notRecognised)
+{
+    reset();
+    m_loadFailure = LoadFailure{path, cause, notRecognised};
+    m_prompts.message(notRecognised ? OrvantaTexts::NotRecognised : OrvantaTexts::TroubleLoading,
+                      OrvantaTexts::Title);
+    return false;
+}
+
 bool WizardDesigner::openFile(const QString &path)
 {
+    m_loadFailure.reset();
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return failLoading(path, QStringLiteral("no such file"));
+    if (fi.isDir())
+        return failLoading(path, QStringLiteral("it is a folder"));
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || QFileInfo(path).isDir()) {
-        reset();
-        m_prompts.message(OrvantaTexts::TroubleLoading, OrvantaTexts::Title);
-        return false;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return failLoading(path, f.errorString());
     const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        reset();
-        m_prompts.message(OrvantaTexts::TroubleLoading, OrvantaTexts::Title);
-        return false;
-    }
+    if (f.error() != QFileDevice::NoError)
+        return failLoading(path, f.errorString());
     const bool hotDog = HotDog::isHotDogBytes(bytes);
-    Pexscript::ReadResult r = WizardFile::readAnyBytes(bytes, m_captionWidth, Pexscript::OnBadRecord::Stop);
-    if (r.status != Pexscript::ReadStatus::Loaded || !r.problems.isEmpty()) {
-        reset();
-        m_prompts.message(r.status == Pexscript::ReadStatus::NotRecognised ? OrvantaTexts::NotRecognised
-                                                                            : OrvantaTexts::TroubleLoading,
-                          OrvantaTexts::Title);
-        return false;
+    // The template as the file holds it: saving changes only what the user
+    // changed.
+    Pexscript::ReadResult r = WizardFile::readAnyBytes(bytes, m_captionWidth, Pexscript::OnBadRecord::Stop,
+                                                       Pexscript::TemplateText::AsWritten);
+    if (r.status == Pexscript::ReadStatus::NotRecognised)
+        return failLoading(path, {}, true);
+    if (r.status != Pexscript::ReadStatus::Loaded)
+        return failLoading(path, QStringLiteral("the file cannot be read"));
+    if (!r.problems.isEmpty()) {
+        const Pexscript::RecordProblem &p = r.problems.first();
+        return failLoading(path, QStringLiteral("line %1: %2").arg(p.line).arg(p.reason));
     }
     reset();
     m_script = std::move(r.script);
@@ -575,6 +736,11 @@ bool WizardDesigner::saveAsFile(const QString &path)
 
 bool WizardDesigner::writeTo(const QString &path, bool saveCommand)
 {
+    if (const auto comma = firstComma()) {
+        m_prompts.message(OrvantaTexts::commaAtSave(comma->first, comma->second), OrvantaTexts::Title,
+                          Prompts::Icon::Exclamation);
+        return false;
+    }
     const QString unreadable = firstUnreadable();
     if (!unreadable.isEmpty()) {
         m_prompts.message(OrvantaTexts::readBackFailed(unreadable), OrvantaTexts::Title, Prompts::Icon::Exclamation);

@@ -31,7 +31,13 @@ QString replaceQuestion(const QString &path);
 QString hotDogTarget(const QString &path);
 QString saveFailed(const QString &path, const QString &reason);
 QString commaRefused(const QString &field);
+QString numberOutOfRange(const QString &field, int fallback);
+QString commaAtSave(const QString &object, const QString &field);
 QString readBackFailed(const QString &object);
+QString deletePageQuestion(int page, int objects);
+QString troubleLoadingFile(const QString &path, const QString &cause);
+QString notRecognisedFile(const QString &path);
+QString windowTitle(const QString &name);
 QString cannotOpen(const QString &path);
 } // namespace OrvantaTexts
 
@@ -45,10 +51,23 @@ namespace DesignNumbers {
 inline constexpr int Max = 32767;
 std::optional<int> parse(const QString &text);
 int orDefault(const QString &text, int fallback);
+// A whole number (blanks and a sign allowed) below 0 or above Max: one the
+// user meant as a number, which the field cannot take.
+bool isOutOfRange(const QString &text);
 } // namespace DesignNumbers
 
 // Fields that the file format separates by commas cannot carry one.
 bool holdsComma(const QString &text);
+
+// The number of objects of a page, of every kind.
+int objectCount(const WizardPage &page);
+
+// Why a file could not be opened or read, for messages that name it.
+struct LoadFailure {
+    QString path;
+    QString cause;             // e.g. "no such file", "line 3: a field is missing"
+    bool notRecognised = false; // the first line is no wizard header
+};
 
 // The designer behind Orvanta's main window, without any widget: the wizard
 // and its current page, the mode, the current file and the commands of the
@@ -75,6 +94,16 @@ public:
 
     // The path of the file last opened or saved, or "untitled".
     const QString &fileName() const { return m_fileName; }
+    // What the title bar names: the file's name without its folder, the
+    // file under test in TestMode, "untitled" when there is none.
+    QString displayName() const;
+    // Where the design items look for the pictures of images: the folder of
+    // the wizard file (where the player finds them too); before the first
+    // save, the folder of an imported HotDog file or the folder last used
+    // in a file dialog.
+    QString imageFolder() const;
+    // Set when the last Open failed: the file and why.
+    const std::optional<LoadFailure> &loadFailure() const { return m_loadFailure; }
     bool isUntitled() const { return m_fileName == OrvantaTexts::Untitled; }
     // After a HotDog import: the name Save As suggests.
     const QString &suggestedName() const { return m_suggested; }
@@ -105,7 +134,9 @@ public:
 
     // --- pages ---------------------------------------------------------
     void addPage();
-    bool deletePage(); // false (and the message) on the only page
+    // False (and the message) on the only page; asks first when the page
+    // holds objects, and is false when the answer is No.
+    bool deletePage();
     void next();
     void previous();
 
@@ -131,6 +162,10 @@ public:
     // The read-back check: the first object that would not come back from
     // the file as it is, e.g. "the text box \"a\" on page 1"; empty when all do.
     QString firstUnreadable() const;
+    // The first field that holds a comma where the file separates fields by
+    // commas: the object (as firstUnreadable names it) and the field (as its
+    // dialog calls it). Nothing when there is none.
+    std::optional<std::pair<QString, QString>> firstComma() const;
 
     void setCaptionWidth(HotDog::CaptionWidth w) { m_captionWidth = std::move(w); }
     QString directory; // where file dialogs start
@@ -138,6 +173,7 @@ public:
 private:
     bool askToSave();
     void reset();
+    bool failLoading(const QString &path, const QString &cause, bool notRecognised = false);
     bool writeTo(const QString &path, bool reportFailure);
     void markSaved();
 
@@ -152,4 +188,5 @@ private:
     bool m_windows1252 = false;
     QByteArray m_baseline;
     HotDog::CaptionWidth m_captionWidth;
+    std::optional<LoadFailure> m_loadFailure;
 };

@@ -18,6 +18,25 @@ const QString kNoPage = QStringLiteral("the record comes before the first page")
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
+// The template after "{SKELETON}": as the Pexscript reader reads it, except
+// that the HotDog file's own "{/SKE" lines never belong to it.
+QString readSkeleton(const QList<QStringView> &lines, qsizetype first, Pexscript::TemplateText templ)
+{
+    if (templ == Pexscript::TemplateText::Joined)
+        return Pexscript::readTemplate(lines, first, templ);
+    QString out;
+    bool any = false;
+    for (qsizetype i = first; i < lines.size(); ++i) {
+        if (WizardText::startsWithUpper(lines[i], QLatin1StringView("{/SKE")))
+            continue;
+        if (any)
+            out.append(u'\n');
+        out.append(lines[i]);
+        any = true;
+    }
+    return out;
+}
+
 struct Attribute {
     bool present = false;
     QString value;
@@ -128,7 +147,7 @@ class Reader {
 public:
     explicit Reader(const CaptionWidth &captionWidth) : m_captionWidth(captionWidth) {}
 
-    Pexscript::ReadResult run(QStringView text, Pexscript::OnBadRecord onBad)
+    Pexscript::ReadResult run(QStringView text, Pexscript::OnBadRecord onBad, Pexscript::TemplateText templ)
     {
         Pexscript::ReadResult r;
         const QList<QStringView> lines = WizardText::lines(text);
@@ -144,7 +163,7 @@ public:
                 continue;
             }
             if (is("{SKEL")) {
-                r.script.htmlTemplate = Pexscript::readTemplate(lines, i + 1);
+                r.script.htmlTemplate = readSkeleton(lines, i + 1, templ);
                 break;
             }
             const bool object = is("{LABE") || is("{TEXT") || is("{CHEC") || is("{LIST") || is("{IMAG");
@@ -293,16 +312,17 @@ bool isHotDog(QStringView text) { return WizardText::startsWithUpper(text, QLati
 
 bool isHotDogBytes(const QByteArray &bytes) { return isHotDog(WizardText::decode(bytes.left(64))); }
 
-Pexscript::ReadResult read(QStringView text, const CaptionWidth &captionWidth, Pexscript::OnBadRecord onBad)
+Pexscript::ReadResult read(QStringView text, const CaptionWidth &captionWidth, Pexscript::OnBadRecord onBad,
+                           Pexscript::TemplateText templ)
 {
-    return Reader(captionWidth).run(text, onBad);
+    return Reader(captionWidth).run(text, onBad, templ);
 }
 
 Pexscript::ReadResult readBytes(const QByteArray &bytes, const CaptionWidth &captionWidth,
-                                Pexscript::OnBadRecord onBad)
+                                Pexscript::OnBadRecord onBad, Pexscript::TemplateText templ)
 {
     const QString text = WizardText::decode(bytes);
-    return read(text, captionWidth, onBad);
+    return read(text, captionWidth, onBad, templ);
 }
 
 } // namespace HotDog
@@ -310,7 +330,7 @@ Pexscript::ReadResult readBytes(const QByteArray &bytes, const CaptionWidth &cap
 namespace WizardFile {
 
 Pexscript::ReadResult readAny(const QString &path, const HotDog::CaptionWidth &captionWidth,
-                              Pexscript::OnBadRecord onBad)
+                              Pexscript::OnBadRecord onBad, Pexscript::TemplateText templ)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -318,16 +338,16 @@ Pexscript::ReadResult readAny(const QString &path, const HotDog::CaptionWidth &c
         r.status = Pexscript::ReadStatus::CannotOpen;
         return r;
     }
-    return readAnyBytes(f.readAll(), captionWidth, onBad);
+    return readAnyBytes(f.readAll(), captionWidth, onBad, templ);
 }
 
 Pexscript::ReadResult readAnyBytes(const QByteArray &bytes, const HotDog::CaptionWidth &captionWidth,
-                                   Pexscript::OnBadRecord onBad)
+                                   Pexscript::OnBadRecord onBad, Pexscript::TemplateText templ)
 {
     const QString text = WizardText::decode(bytes);
     if (HotDog::isHotDog(text))
-        return HotDog::read(text, captionWidth, onBad);
-    return Pexscript::read(text, onBad);
+        return HotDog::read(text, captionWidth, onBad, templ);
+    return Pexscript::read(text, onBad, templ);
 }
 
 } // namespace WizardFile

@@ -33,18 +33,26 @@ bool isHotDogBytes(const QByteArray &bytes);
 
 // Reads a HotDog file's text into a wizard. Records that cannot be read are
 // reported as in Pexscript::read. A null captionWidth uses the estimate.
+// The template's closing "{/SKELETON}" belongs to the HotDog file, not to
+// the HTML: read AsWritten, the template keeps its line breaks but not the
+// lines that begin with "{/SKE".
 Pexscript::ReadResult read(QStringView text, const CaptionWidth &captionWidth = {},
-                           Pexscript::OnBadRecord onBad = Pexscript::OnBadRecord::SkipLine);
+                           Pexscript::OnBadRecord onBad = Pexscript::OnBadRecord::SkipLine,
+                           Pexscript::TemplateText templ = Pexscript::TemplateText::Joined);
 Pexscript::ReadResult readBytes(const QByteArray &bytes, const CaptionWidth &captionWidth = {},
-                                Pexscript::OnBadRecord onBad = Pexscript::OnBadRecord::SkipLine);
+                                Pexscript::OnBadRecord onBad = Pexscript::OnBadRecord::SkipLine,
+                                Pexscript::TemplateText templ = Pexscript::TemplateText::Joined);
 
 } // namespace HotDog
 
 // Orvanta's Open: a HotDog file when its first line says so, else Pexscript.
 namespace WizardFile {
+// Orvanta reads templates AsWritten (see Pexscript::TemplateText).
 Pexscript::ReadResult readAny(const QString &path, const HotDog::CaptionWidth &captionWidth = {},
-                              Pexscript::OnBadRecord onBad = Pexscript::OnBadRecord::Stop);
+                              Pexscript::OnBadRecord onBad = Pexscript::OnBadRecord::Stop,
+                              Pexscript::TemplateText templ = Pexscript::TemplateText::AsWritten);
 // The same for a file's bytes already read.
 Pexscript::ReadResult readAnyBytes(const QByteArray &bytes, const HotDog::CaptionWidth &captionWidth = {},
-                                   Pexscript::OnBadRecord onBad = Pexscript::OnBadRecord::Stop);
+                                   Pexscript::OnBadRecord onBad = Pexscript::OnBadRecord::Stop,
+                                   Pexscript::TemplateText templ = Pexscript::TemplateText::AsWritten);
 } // namespace WizardFile

@@ -300,21 +300,28 @@ bool addObject(QList<T> &list, Parser<T> parse, QStringView line, QString *reaso
 
 } // namespace
 
-QString readTemplate(const QList<QStringView> &lines, qsizetype first)
+QString readTemplate(const QList<QStringView> &lines, qsizetype first, TemplateText templ)
 {
+    const bool asWritten = templ == TemplateText::AsWritten;
     qsizetype total = 0;
     for (qsizetype i = first; i < lines.size(); ++i)
-        total += lines[i].size();
+        total += lines[i].size() + 1;
     QString out;
     out.reserve(total);
-    for (qsizetype i = first; i < lines.size(); ++i)
-        if (!isTemplateSkip(lines[i]))
+    for (qsizetype i = first; i < lines.size(); ++i) {
+        if (asWritten) {
+            if (i > first)
+                out.append(u'\n');
             out.append(lines[i]);
+        } else if (!isTemplateSkip(lines[i])) {
+            out.append(lines[i]);
+        }
+    }
     out.squeeze();
     return out;
 }
 
-ReadResult read(QStringView text, OnBadRecord onBad)
+ReadResult read(QStringView text, OnBadRecord onBad, TemplateText templ)
 {
     ReadResult r;
     const QList<QStringView> lines = WizardText::lines(text);
@@ -332,7 +339,7 @@ ReadResult read(QStringView text, OnBadRecord onBad)
             continue;
         }
         if (key == u"html") {
-            s.htmlTemplate = readTemplate(lines, i + 1);
+            s.htmlTemplate = readTemplate(lines, i + 1, templ);
             break;
         }
         QString reason;
@@ -378,13 +385,13 @@ ReadResult read(QStringView text, OnBadRecord onBad)
     return r;
 }
 
-ReadResult readBytes(const QByteArray &bytes, OnBadRecord onBad)
+ReadResult readBytes(const QByteArray &bytes, OnBadRecord onBad, TemplateText templ)
 {
     const QString text = WizardText::decode(bytes);
-    return read(text, onBad);
+    return read(text, onBad, templ);
 }
 
-ReadResult readFile(const QString &path, OnBadRecord onBad)
+ReadResult readFile(const QString &path, OnBadRecord onBad, TemplateText templ)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -392,7 +399,7 @@ ReadResult readFile(const QString &path, OnBadRecord onBad)
         r.status = ReadStatus::CannotOpen;
         return r;
     }
-    return readBytes(f.readAll(), onBad);
+    return readBytes(f.readAll(), onBad, templ);
 }
 
 namespace {

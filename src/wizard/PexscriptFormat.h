@@ -23,9 +23,11 @@
 //   the template ...
 //
 // Nothing is escaped: fields are found by position and by commas, so some
-// texts may hold commas and others may not (see the reader). Reading drops
-// the template's line breaks and every template line that starts with
-// "{/SKE" in any letter case.
+// texts may hold commas and others may not (see the reader). The player's
+// reading drops the template's line breaks and every template line that
+// starts with "{/SKE" in any letter case; Orvanta reads the template as the
+// file holds it, so that saving a file it opened changes only what the user
+// changed.
 
 namespace Pexscript {
 
@@ -61,11 +63,24 @@ struct ReadResult {
 // fields.
 enum class OnBadRecord { SkipLine, Stop };
 
+// How the template is read.
+enum class TemplateText {
+    // The Wizard Player's reading: the lines joined without line breaks,
+    // the lines that begin with "{/SKE" in any letter case left out.
+    Joined,
+    // Orvanta's: every line kept, each line break as "\n" (the writer puts
+    // CR LF back), so that writing gives the file's own template again.
+    AsWritten,
+};
+
 // Reads the text of a Pexscript file.
-ReadResult read(QStringView text, OnBadRecord onBad = OnBadRecord::SkipLine);
+ReadResult read(QStringView text, OnBadRecord onBad = OnBadRecord::SkipLine,
+                TemplateText templ = TemplateText::Joined);
 // Reads a file's bytes (UTF-8, else Windows-1252).
-ReadResult readBytes(const QByteArray &bytes, OnBadRecord onBad = OnBadRecord::SkipLine);
-ReadResult readFile(const QString &path, OnBadRecord onBad = OnBadRecord::SkipLine);
+ReadResult readBytes(const QByteArray &bytes, OnBadRecord onBad = OnBadRecord::SkipLine,
+                     TemplateText templ = TemplateText::Joined);
+ReadResult readFile(const QString &path, OnBadRecord onBad = OnBadRecord::SkipLine,
+                    TemplateText templ = TemplateText::Joined);
 
 // The file text for a script: every line ends with CR LF. Run-time state is
 // not written.
@@ -75,8 +90,7 @@ QByteArray writeBytes(const WizardScript &script);
 bool writeFile(const QString &path, const WizardScript &script, QString *error = nullptr);
 
 // The template part of a file, from the line after "html" (or "{SKELETON}"
-// in a HotDog file) on: the lines joined without line breaks, leaving out the
-// lines that begin with "{/SKE" in any letter case.
-QString readTemplate(const QList<QStringView> &lines, qsizetype first);
+// in a HotDog file) on, read as `templ` says.
+QString readTemplate(const QList<QStringView> &lines, qsizetype first, TemplateText templ = TemplateText::Joined);
 
 } // namespace Pexscript

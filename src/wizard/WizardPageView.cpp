@@ -29,7 +29,7 @@ WizardPageView::WizardPageView(AppContext &ctx, WizardSession &session, QWidget 
 
 void WizardPageView::place(QWidget *w, int left, int top, int width, int height)
 {
-    w->setGeometry(left + PageArea::Left, top + PageArea::Top, qMax(0, width), qMax(0, height));
+    w->setGeometry(left + m_origin.x(), top + m_origin.y(), qMax(0, width), qMax(0, height));
     m_controls << w;
     w->show();
 }
@@ -155,12 +155,18 @@ void WizardPageView::chooseFile(int selecter)
         return;
     Prompts::FileRequest req;
     req.title = QStringLiteral("Open");
-    req.directory = m_ctx.currentDir;
+    // The first file is looked for beside the document (where the page
+    // will find it by its bare name), the next ones where the last was.
+    req.directory = m_chosenFolder;
+    if (req.directory.isEmpty() && m_startFolder)
+        req.directory = m_startFolder();
+    if (req.directory.isEmpty())
+        req.directory = m_ctx.currentDir;
     req.filter = WizardSession::filterOf(page->selecters[selecter]);
     const std::optional<QString> path = m_ctx.prompts().openFile(req);
     if (!path)
         return;
-    m_ctx.currentDir = QFileInfo(*path).absolutePath();
+    m_chosenFolder = m_ctx.currentDir = QFileInfo(*path).absolutePath();
     const QString name = PathHelpers::afterLast(QDir::toNativeSeparators(*path), QDir::separator());
     // The page is looked up again: the dialog ran an event loop.
     if ((page = m_session.page()) && selecter < page->selecters.size())

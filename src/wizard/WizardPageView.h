@@ -1,7 +1,11 @@
 #pragma once
 
+#include "wizard/WizardScript.h"
+
 #include <QList>
 #include <QObject>
+#include <QPoint>
+#include <functional>
 
 class AppContext;
 class QLineEdit;
@@ -18,6 +22,15 @@ class WizardPageView : public QObject {
     Q_OBJECT
 public:
     WizardPageView(AppContext &ctx, WizardSession &session, QWidget *host);
+
+    // Where the PageArea's top-left corner lies in the host; (128, 8)
+    // unless the host moves it.
+    void setOrigin(QPoint origin) { m_origin = origin; }
+    QPoint origin() const { return m_origin; }
+    // The folder in which a file selecter's open dialog starts, asked at
+    // each click: e.g. the folder of the document that the wizard's HTML
+    // goes into. Empty (or no function) starts in the folder last used.
+    void setStartFolder(std::function<QString()> folder) { m_startFolder = std::move(folder); }
 
     // Makes the controls of the session's current page (check boxes, file
     // selecters, colour selecters, images, labels, text boxes, lists).
@@ -36,6 +49,9 @@ private:
     AppContext &m_ctx;
     WizardSession &m_session;
     QWidget *m_host;
+    QPoint m_origin{PageArea::Left, PageArea::Top};
+    std::function<QString()> m_startFolder;
+    QString m_chosenFolder; // where this view's last file was chosen
     QList<QWidget *> m_controls;
     QList<QLineEdit *> m_textBoxes; // by text box index on the current page
 };

@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 
 namespace {
@@ -44,6 +46,33 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, 
 
 QString indexed(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
+// The list's usual width, which the page area at x = 128 leaves it.
+constexpr int kListWidth = 104;
+
+// The width at which the list shows every installed wizard's name whole
+// (with room for its scroll bar when the longest category needs one), at
+// least the usual width and at most a third of the screen.
+int listWidthFor(QListWidget *list, const QString &appDir)
+{
+    int rows = 0;
+    for (const QString &category : WizardCatalogue::categories()) {
+        const QList<WizardCatalogue::Entry> entries = WizardCatalogue::list(appDir, category);
+        rows = qMax(rows, int(entries.size()));
+        for (const WizardCatalogue::Entry &e : entries)
+            list->addItem(e.fileName);
+    }
+    int needed = list->count() > 0 ? list->sizeHintForColumn(0) : 0;
+    const int rowHeight = list->count() > 0 ? list->sizeHintForRow(0) : 0;
+    list->clear();
+    needed += 2 * list->frameWidth();
+    if (rows * rowHeight > 356 - 2 * list->frameWidth())
+        needed += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    int most = 400;
+    if (const QScreen *screen = list->screen())
+        most = qMax(kListWidth, screen->availableGeometry().width() / 3);
+    return qBound(kListWidth, needed, most);
+}
+
 } // namespace
 
 WizardPlayer::WizardPlayer(AppContext &ctx, QWidget *parent)
@@ -55,7 +84,6 @@ WizardPlayer::WizardPlayer(AppContext &ctx, QWidget *parent)
     setWindowIcon(QIcon(Icons::globe(64)));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setFixedSize(640, 440);
     setSizeGripEnabled(false);
 
     m_tabs = new QTabBar(this);
@@ -74,16 +102,23 @@ WizardPlayer::WizardPlayer(AppContext &ctx, QWidget *parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("wizard_list"));
     m_list->setAccessibleName(QStringLiteral("Wizards"));
-    m_list->setGeometry(22, 8, 104, 356);
-    // Long file names are shortened in the middle; the tool tip has them whole.
+    // The list is as wide as the longest name installed needs, and the
+    // window grows by what it needs beyond its usual 104 pixels: the page
+    // area and its buttons move right by as much. Names longer than a
+    // third of a screen are shortened in the middle; the tool tip has them
+    // whole.
+    const int listWidth = listWidthFor(m_list, m_ctx.appDir());
+    const int dx = listWidth - kListWidth;
+    setFixedSize(640 + dx, 440);
+    m_list->setGeometry(22, 8, listWidth, 356);
     m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->installEventFilter(this);
 
     m_ok = makeButton(this, "view_result", QStringLiteral("OK"), QRect(8, 376, 113, 25));
     m_cancel = makeButton(this, "cancel_insert", QStringLiteral("Cancel"), QRect(8, 408, 113, 25));
-    m_previous = makeButton(this, "go_previouspage", QStringLiteral("<< Previous"), QRect(128, 408, 105, 25));
-    m_next = makeButton(this, "go_nextpage", QStringLiteral("Next >>"), QRect(528, 408, 105, 25));
+    m_previous = makeButton(this, "go_previouspage", QStringLiteral("<< Previous"), QRect(128 + dx, 408, 105, 25));
+    m_next = makeButton(this, "go_nextpage", QStringLiteral("Next >>"), QRect(528 + dx, 408, 105, 25));
     m_previous->hide();
     m_next->hide();
 
@@ -103,6 +138,15 @@ WizardPlayer::WizardPlayer(AppContext &ctx, QWidget *parent)
     templ(new SelecterButton(SelecterButton::ColourWheel, this), "real_colwheel");
 
     m_view = new WizardPageView(m_ctx, m_session, this);
+    m_view->setOrigin(QPoint(PageArea::Left + dx, PageArea::Top));
+    // A file selecter's open dialog starts in the folder of the document
+    // that the HTML goes into (where the page finds the file by its name).
+    m_view->setStartFolder([this]() -> QString {
+        const std::optional<WizardTarget> t = m_target ? m_target() : std::nullopt;
+        if (!t || t->untitled || t->path.isEmpty())
+            return {};
+        return QFileInfo(t->path).absolutePath();
+    });
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) { showCategory(tab); });
     // A click on the tab already shown lists its folder again.
@@ -196,10 +240,12 @@ void WizardPlayer::paintEvent(QPaintEvent *e)
     // The four lines that frame the PageArea.
     QPainter p(this);
     p.setPen(palette().color(QPalette::Dark));
-    p.drawLine(PageArea::Left, PageArea::Top, PageArea::Right, PageArea::Top);
-    p.drawLine(PageArea::Left, PageArea::Bottom, PageArea::Right, PageArea::Bottom);
-    p.drawLine(PageArea::Left, PageArea::Top, PageArea::Left, PageArea::Bottom);
-    p.drawLine(PageArea::Right, PageArea::Top, PageArea::Right, PageArea::Bottom);
+    const int left = m_view->origin().x(), top = m_view->origin().y();
+    const int right = left + PageArea::Right - PageArea::Left, bottom = top + PageArea::Bottom - PageArea::Top;
+    p.drawLine(left, top, right, top);
+    p.drawLine(left, bottom, right, bottom);
+    p.drawLine(left, top, left, bottom);
+    p.drawLine(right, top, right, bottom);
 }
 
 void WizardPlayer::keyPressEvent(QKeyEvent *e)

@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -78,7 +81,7 @@ struct OrvantaCreator : ::testing::Test {
 TEST_F(OrvantaCreator, TheWindowKeepsItsLayout)
 {
     EXPECT_EQ(w->objectName(), "wizard_creator");
-    EXPECT_EQ(w->windowTitle(), "Pexora Orvanta");
+    EXPECT_EQ(w->windowTitle(), "untitled[*] - Pexora Orvanta");
     EXPECT_EQ(w->surface()->size(), QSize(640, 441));
     EXPECT_EQ(child(w.get(), "label_placer")->geometry(), QRect(16, 40, 89, 19));
     EXPECT_EQ(child(w.get(), "colwheel_placer")->geometry(), QRect(72, 240, 23, 22));
@@ -178,6 +181,13 @@ TEST_F(OrvantaCreator, LabelDialogStoresItsFieldsWithDefaultsForBadNumbers)
         child<QLineEdit>(&dlg, "label_top")->setText(QStringLiteral("-5"));
         child<QLineEdit>(&dlg, "label_left")->setText(QStringLiteral("40"));
         child<QLineEdit>(&dlg, "label_width")->setText(QStringLiteral("abc"));
+        // A number out of range is not taken silently: OK says so and
+        // stays open with the default in its place.
+        click(&dlg, "Command1");
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(env.prompts->messages(),
+                  QStringList{"\"Top\" must be a whole number from 0 to 32767; it was set to 0."});
+        EXPECT_EQ(child<QLineEdit>(&dlg, "label_top")->text(), "0");
         click(&dlg, "Command1");
     });
     drag(QPoint(21, 45), QPoint(300, 120));
@@ -190,6 +200,59 @@ TEST_F(OrvantaCreator, LabelDialogStoresItsFieldsWithDefaultsForBadNumbers)
     // Typing into the item changes the label at once.
     QTest::keyClicks(item, "!");
     EXPECT_EQ(d().page().labels[0].text, "Your name, please:!");
+}
+
+TEST_F(OrvantaCreator, NumbersOutOfRangeAreNamedWithTheirRange)
+{
+    const struct {
+        const char *kind;
+        QPoint from; // on its placer
+        const char *field;
+        const char *typed;
+        const char *message;
+        const char *shown; // the field afterwards
+    } cases[] = {
+        {"label", {21, 45}, "label_width", "40000", "\"Width\" must be a whole number from 0 to 32767; it was set to 150.",
+         "150"},
+        {"text box", {21, 77}, "text_entry_height", "-19",
+         "\"Height\" must be a whole number from 0 to 32767; it was set to 0.", "0"},
+        {"image", {21, 197}, "image_height", "99999",
+         "\"Height\" must be a whole number from 0 to 32767; it was set to 50.", "50"},
+        {"list", {21, 141}, "listbox_top", "32768", "\"Top\" must be a whole number from 0 to 32767; it was set to 0.",
+         "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        env.prompts->shown.clear();
+        onDialog([&](ObjectDialog &dlg) {
+            QApplication::setActiveWindow(&dlg);
+            auto *box = child<QLineEdit>(&dlg, QString::fromLatin1(c.field));
+            box->setFocus();
+            box->setText(QString::fromLatin1(c.typed));
+            // Leaving the field: the message once the focus has settled.
+            for (QLineEdit *other : dlg.findChildren<QLineEdit *>()) {
+                if (other != box) {
+                    other->setFocus();
+                    break;
+                }
+            }
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(dlg.isActiveWindow());
+            EXPECT_EQ(env.prompts->messages(), QStringList{c.message});
+            EXPECT_EQ(box->text(), c.shown);
+            EXPECT_EQ(QApplication::focusWidget(), box); // back for a better number
+            box->setText(QString::fromLatin1(c.typed));
+            // Pressing OK with the number still there.
+            env.prompts->shown.clear();
+            click(&dlg, "Command1");
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(env.prompts->messages(), QStringList{c.message});
+            EXPECT_EQ(box->text(), c.shown);
+            dlg.cancel();
+        });
+        drag(c.from, QPoint(300, 120));
+    }
+    EXPECT_EQ(dialogsSeen.size(), 4);
 }
 
 TEST_F(OrvantaCreator, RemoveTheSecondOfThreeTextBoxes)
@@ -395,6 +458,10 @@ TEST_F(OrvantaCreator, FilesToCopyCancelDropsOnlyThisOpeningsChanges)
         w->showFilesToCopy();
     };
     run([this](QDialog &dlg) {
+        QStringList texts;
+        for (QLabel *l : dlg.findChildren<QLabel *>())
+            texts << l->text();
+        EXPECT_TRUE(texts.contains("Please select the files to copy to the user's directory:")) << texts.join(u'|').toStdString();
         click(&dlg, "add_file");
         click(&dlg, "files_ok");
     });
@@ -456,6 +523,148 @@ TEST_F(OrvantaCreator, TestModeRunsTheWizardAndShowsItsResult)
     w->newWizard();
     EXPECT_TRUE(child(w.get(), "label_placer")->isEnabled());
     EXPECT_FALSE(child(w.get(), "view_result")->isVisible());
+}
+
+TEST_F(OrvantaCreator, PicturesShowAfterOpenAndPageChanges)
+{
+    QDir(env.work.path()).mkpath(QStringLiteral("w"));
+    env.writeFile(QStringLiteral("w/pic.png"), pngBytes(30, 20));
+    WizardScript s;
+    s.pages.resize(2);
+    s.pages[0].images.append({"pic.png", 0, 0, 89, 41});
+    s.pages[0].images.append({"missing.png", 50, 0, 89, 41});
+    s.pages[1].images.append({"pic.png", 0, 0, 20, 20});
+    const QString path = env.writeFile(QStringLiteral("w/pictures.ls"), Pexscript::writeBytes(s));
+    ASSERT_NE(QFileInfo(path).absolutePath(), d().directory);
+    w->openFile(path);
+    auto picture = [this](int i) { return static_cast<QLabel *>(w->item(ObjectKind::Image, i))->pixmap(); };
+    EXPECT_EQ(picture(0).size(), QSize(30, 20));
+    EXPECT_TRUE(picture(1).isNull()); // cannot be read: an empty frame, the page still shows
+    click(w.get(), "go_nextpage");
+    EXPECT_EQ(picture(0).size(), QSize(20, 13)); // shrunk into its box
+    click(w.get(), "go_previouspage");
+    EXPECT_EQ(picture(0).size(), QSize(30, 20));
+}
+
+TEST_F(OrvantaCreator, DeletePageAsksBeforeItsObjectsGo)
+{
+    onDialog([](ObjectDialog &dlg) { dlg.ok(); });
+    click(w.get(), "add_a_page");
+    drag(QPoint(21, 45), QPoint(300, 120));
+    ASSERT_EQ(d().pageCount(), 2);
+    env.prompts->answers.push_back(Answer::No);
+    click(w.get(), "delete_a_page");
+    EXPECT_EQ(env.prompts->questions(), QStringList{"Delete page 2 and the object on it?  This cannot be undone."});
+    EXPECT_EQ(d().pageCount(), 2);
+    ASSERT_NE(w->item(ObjectKind::Label, 0), nullptr);
+    EXPECT_TRUE(w->item(ObjectKind::Label, 0)->isVisible());
+    env.prompts->answers.push_back(Answer::Yes);
+    click(w.get(), "delete_a_page");
+    EXPECT_EQ(d().pageCount(), 1);
+    EXPECT_EQ(w->item(ObjectKind::Label, 0), nullptr);
+    EXPECT_FALSE(child(w.get(), "go_previouspage")->isVisible());
+}
+
+TEST_F(OrvantaCreator, TheTitleBarNamesTheFileAndMarksChanges)
+{
+    EXPECT_EQ(w->windowTitle(), "untitled[*] - Pexora Orvanta");
+    EXPECT_FALSE(w->isWindowModified());
+    onDialog([](ObjectDialog &dlg) { dlg.ok(); });
+    drag(QPoint(21, 45), QPoint(300, 120));
+    EXPECT_TRUE(w->isWindowModified());
+
+    const QString path = env.workPath(QStringLiteral("named.ls"));
+    env.prompts->files.push_back(path);
+    w->findChild<QAction *>(QStringLiteral("mnuFSave"))->trigger();
+    EXPECT_EQ(w->windowTitle(), "named.ls[*] - Pexora Orvanta");
+    EXPECT_FALSE(w->isWindowModified());
+
+    // Typing into a design item, moving one, editing the template.
+    QTest::keyClicks(child<QLineEdit>(w.get(), "label_item(1)"), "!");
+    EXPECT_TRUE(w->isWindowModified());
+    w->findChild<QAction *>(QStringLiteral("mnuFSave"))->trigger();
+    EXPECT_FALSE(w->isWindowModified());
+    const QPoint at = w->item(ObjectKind::Label, 0)->pos();
+    drag(at + QPoint(5, 5), at + QPoint(45, 25), Qt::ControlModifier);
+    EXPECT_TRUE(w->isWindowModified());
+    w->findChild<QAction *>(QStringLiteral("mnuFSave"))->trigger();
+    click(w.get(), "Command5");
+    QTest::keyClicks(child<QPlainTextEdit>(w->htmlInsertion(), "html_text"), "<P>");
+    EXPECT_TRUE(w->isWindowModified());
+
+    // Opening a file: its name, unchanged.
+    env.prompts->answers.push_back(Answer::No);
+    w->openFile(path);
+    EXPECT_EQ(w->windowTitle(), "named.ls[*] - Pexora Orvanta");
+    EXPECT_FALSE(w->isWindowModified());
+    w->testFile(path);
+    EXPECT_EQ(w->windowTitle(), "named.ls (test run)[*] - Pexora Orvanta");
+    EXPECT_FALSE(w->isWindowModified());
+}
+
+TEST_F(OrvantaCreator, MenusHaveTheStandardShortcutsAndOneName)
+{
+    const struct {
+        const char *action;
+        QKeySequence key;
+    } cases[] = {
+        {"mnuFNew", QKeySequence(QStringLiteral("Ctrl+N"))},
+        {"mnuFOpen", QKeySequence(QStringLiteral("Ctrl+O"))},
+        {"mnuFSave", QKeySequence(QStringLiteral("Ctrl+S"))},
+        {"mnuFSaveAs", QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
+        {"mnuFQuit", QKeySequence(QStringLiteral("Ctrl+Q"))},
+    };
+    for (const auto &c : cases) {
+        auto *a = w->findChild<QAction *>(QString::fromLatin1(c.action));
+        ASSERT_NE(a, nullptr) << c.action;
+        EXPECT_EQ(a->shortcut(), c.key) << c.action;
+    }
+    // The About entry names the window it opens.
+    auto *about = w->findChild<QAction *>(QStringLiteral("mnuHAbout"));
+    about->trigger();
+    auto *window = w->findChild<QDialog *>(QStringLiteral("about_window"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(about->text().remove(u'&'), window->windowTitle());
+    EXPECT_EQ(window->windowTitle(), "About Pexora Orvanta");
+    window->close();
+}
+
+// The palette shows its captions whole, also greyed during a test run.
+TEST_F(OrvantaCreator, PaletteCaptionsShowWhole)
+{
+    for (const char *name : {"label_placer", "tbox_placer"}) {
+        SCOPED_TRACE(name);
+        auto *e = child<QLineEdit>(w.get(), QString::fromLatin1(name));
+        // A line edit whose text does not fit scrolls it: its end then
+        // stands less than the text's width from its start.
+        e->setCursorPosition(0);
+        e->grab();
+        const int start = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        e->setCursorPosition(int(e->text().size()));
+        e->grab();
+        const int end = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        EXPECT_GE(end - start, e->fontMetrics().horizontalAdvance(e->text()) - 1);
+        e->setCursorPosition(0);
+        EXPECT_EQ(e->size(), QSize(89, 19));
+    }
+    auto *check = child<QCheckBox>(w.get(), "checkbox_placer");
+    QStyleOptionButton opt;
+    opt.initFrom(check);
+    const QRect room = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, check);
+    EXPECT_LE(check->fontMetrics().horizontalAdvance(check->text()), room.width());
+
+    // Greyed during a test run, the label placer still shows its text:
+    // pixels well darker than the grey box.
+    const QString path = env.writeFile(QStringLiteral("t.ls"), crlf({"Pexscript v1.0", "page", "html", ""}));
+    w->testFile(path);
+    auto *label = child<QLineEdit>(w.get(), "label_placer");
+    ASSERT_FALSE(label->isEnabled());
+    const QImage img = label->grab().toImage();
+    int ink = 0;
+    for (int y = 3; y < img.height() - 3; ++y)
+        for (int x = 3; x < img.width() - 3; ++x)
+            ink += qGray(img.pixel(x, y)) < 0xc0 - 48;
+    EXPECT_GT(ink, 10);
 }
 
 TEST_F(OrvantaCreator, OpenShowsPageOneAndClosingAsksToSave)

@@ -4,8 +4,10 @@
 #include "wizard/PexscriptFormat.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace WizardTest;
@@ -114,6 +116,18 @@ TEST_F(OrvantaDesigner, NamesAreUniqueAcrossTheNamedKindsOfOnePage)
     EXPECT_TRUE(d.isNameAvailable(QStringLiteral("colour"), ObjectKind::List, 0));
 }
 
+TEST(OrvantaNumbers, TellNumbersOutOfRangeFromOtherText)
+{
+    const struct {
+        const char *text;
+        bool outOfRange;
+    } cases[] = {{"32768", true}, {"40000", true},  {"99999999999", true}, {"-5", true},  {" -1 ", true},
+                 {"+40000", true}, {"32767", false}, {"0", false},         {"-0", false}, {"abc", false},
+                 {"", false},      {"-", false},     {"1e3", false},       {"12", false}, {"00040000", true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(DesignNumbers::isOutOfRange(QString::fromUtf8(c.text)), c.outOfRange) << c.text;
+}
+
 TEST(OrvantaNumbers, AcceptWholeNumbersUpTo32767)
 {
     const struct {
@@ -147,8 +161,11 @@ TEST_F(OrvantaDesigner, PageCommandsKeepTheOtherPages)
     EXPECT_EQ(d.currentPage(), 5);
     EXPECT_EQ(d.script().pages[2].labels[0].text, "page 3");
     EXPECT_EQ(d.script().pages[3].labels[0].text, "page 4");
-    // Deleting page 2 of 3 shows the former page 3 as page 2.
-    d.deletePage(); // page 5
+    // Deleting page 2 of 3 shows the former page 3 as page 2. Pages with
+    // objects go only when the user says so.
+    env.prompts->answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+    d.deletePage(); // page 5, empty: no question
+    EXPECT_TRUE(env.prompts->questions().isEmpty());
     d.deletePage(); // page 4, the last: page 3 becomes current
     EXPECT_EQ(d.currentPage(), 3);
     d.previous();
@@ -162,6 +179,40 @@ TEST_F(OrvantaDesigner, PageCommandsKeepTheOtherPages)
     EXPECT_FALSE(d.deletePage());
     EXPECT_EQ(env.prompts->messages(), QStringList{"You cannot delete this page."});
     EXPECT_EQ(d.pageCount(), 1);
+    EXPECT_EQ(env.prompts->questions().size(), 3);
+}
+
+TEST_F(OrvantaDesigner, DeletePageAsksFirstWhenThePageHoldsObjects)
+{
+    d.addPage();
+    d.place(ObjectKind::TextBox, 200, 50);
+    d.place(ObjectKind::Image, 200, 100);
+    d.addPage();
+    d.place(ObjectKind::Label, 200, 50);
+    d.previous(); // page 2 of 3, with two objects
+    const struct {
+        Answer answer;
+        bool deleted;
+    } cases[] = {{Answer::No, false}, {Answer::Yes, true}};
+    for (const auto &c : cases) {
+        env.prompts->shown.clear();
+        env.prompts->answers.push_back(c.answer);
+        EXPECT_EQ(d.deletePage(), c.deleted);
+        ASSERT_EQ(env.prompts->questions(),
+                  QStringList{"Delete page 2 and the 2 objects on it?  This cannot be undone."});
+        const ScriptedPrompts::Shown &q = env.prompts->shown.last();
+        EXPECT_EQ(q.title, "Pexora Orvanta");
+        EXPECT_EQ(q.buttons, Prompts::Buttons::YesNo);
+        EXPECT_EQ(q.defaultAnswer, Answer::No);
+        EXPECT_EQ(d.pageCount(), c.deleted ? 2 : 3);
+        EXPECT_EQ(d.count(ObjectKind::TextBox), c.deleted ? 0 : 1);
+    }
+    // The former page 3 with its one label.
+    EXPECT_EQ(d.count(ObjectKind::Label), 1);
+    env.prompts->shown.clear();
+    env.prompts->answers.push_back(Answer::No);
+    EXPECT_FALSE(d.deletePage());
+    EXPECT_EQ(env.prompts->questions(), QStringList{"Delete page 2 and the object on it?  This cannot be undone."});
 }
 
 // ---------------------------------------------------------------- files
@@ -222,8 +273,50 @@ TEST_F(OrvantaDesigner, AHandWrittenFileIsSavedInTheWritersForm)
     ASSERT_TRUE(d.openFile(path));
     EXPECT_FALSE(d.isModified()); // nothing changed since it was opened
     ASSERT_TRUE(d.save());
+    // The template keeps its lines; only the line ends become CR LF.
     EXPECT_EQ(read(path), crlf({"Pexscript v1.0", "page", "label(4,10,200,\"Hi\")", "tbox(\"a\",\"b\",1,2,3,4)",
-                                "html", "<P> a%</P>"}));
+                                "html", "<P>", " a%</P>"}));
+}
+
+// Open then Save changes nothing, and a change to one object changes only
+// its line: the template stays as the file holds it, line breaks and
+// "{/SKE" lines included.
+TEST_F(OrvantaDesigner, OpenThenSaveKeepsTheFileAndTheTemplateAsTheyStand)
+{
+    QList<std::pair<QString, QByteArray>> files;
+    const QDir shipped(shippedFolder());
+    QDirIterator it(shipped.path(), {QStringLiteral("*.ls")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        files.append({shipped.relativeFilePath(from), read(from)});
+    }
+    ASSERT_GE(files.size(), 6);
+    files.append({QStringLiteral("multi.ls"),
+                  crlf({"Pexscript v1.0", "page", "label(0,0,200,\"Name:\")", "tbox(\"who\",\"you\",0,20,200,19)",
+                        "html", "<TABLE>", "  <TR><TD>who%</TD></TR>", "{/SKELETON}", "", "</TABLE>", "{/skel}"})});
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = write(QFileInfo(name).fileName(), bytes);
+        WizardDesigner w(*env.prompts);
+        ASSERT_TRUE(w.openFile(path));
+        EXPECT_FALSE(w.isModified());
+        EXPECT_EQ(w.fileBytes(), bytes);
+        ASSERT_TRUE(w.save());
+        EXPECT_EQ(read(path), bytes);
+
+        // One label's text changed: that line alone differs.
+        ASSERT_FALSE(w.page().labels.isEmpty());
+        w.page().labels[0].text += QStringLiteral(" (changed)");
+        EXPECT_TRUE(w.isModified());
+        ASSERT_TRUE(w.save());
+        const QList<QByteArray> before = bytes.split('\n'), after = read(path).split('\n');
+        ASSERT_EQ(after.size(), before.size());
+        int differ = 0;
+        for (qsizetype i = 0; i < before.size(); ++i)
+            differ += before[i] != after[i];
+        EXPECT_EQ(differ, 1);
+        EXPECT_FALSE(w.isModified());
+    }
 }
 
 TEST_F(OrvantaDesigner, HotDogImportIsUntitledAndNeverWrittenOver)
@@ -306,16 +399,80 @@ TEST_F(OrvantaDesigner, SaveAsAddsTheFilterSuffixToANameTypedWithoutOne)
     EXPECT_EQ(d.fileName(), env.workPath(QStringLiteral("plain.txt")));
 }
 
-TEST_F(OrvantaDesigner, SaveRefusesWhatWouldNotReadBack)
+// A comma typed straight into a text box on the page is caught at Save,
+// with the words of the object dialogs.
+TEST_F(OrvantaDesigner, SaveNamesTheCommaThatWouldNotReadBack)
 {
-    d.place(ObjectKind::TextBox, 200, 50);
-    d.page().textBoxes[0].contents = QStringLiteral("a, b"); // as a hand-edited model could hold
-    env.prompts->files.push_back(env.workPath(QStringLiteral("comma.ls")));
-    EXPECT_FALSE(d.save());
-    EXPECT_EQ(env.prompts->messages().last(), "The file would not read back the text box \"TextBox 1\" on page 1 as "
-                                              "it stands, so nothing was saved.  Change it and save again.");
-    EXPECT_FALSE(QFileInfo::exists(env.workPath(QStringLiteral("comma.ls"))));
+    const struct {
+        std::function<void(WizardPage &)> change;
+        const char *message;
+    } cases[] = {
+        {[](WizardPage &p) { p.textBoxes[0].contents = QStringLiteral("a, b"); },
+         "In the text box \"TextBox 1\" on page 2, \"Contents\" cannot hold a comma: wizard files separate this "
+         "field from the next by commas.  Nothing was saved; change it and save again."},
+        {[](WizardPage &p) { p.textBoxes[0].name = QStringLiteral("x,y"); },
+         "In the text box \"x,y\" on page 2, \"Name\" cannot hold a comma: wizard files separate this field from "
+         "the next by commas.  Nothing was saved; change it and save again."},
+        {[](WizardPage &p) { p.checkBoxes[0].onValue = QStringLiteral("<B>,"); },
+         "In the check box \"Checkbox 1\" on page 2, \"On value\" cannot hold a comma: wizard files separate this "
+         "field from the next by commas.  Nothing was saved; change it and save again."},
+        {[](WizardPage &p) { p.lists[0].items << QStringLiteral("1,5"); },
+         "In the list \"Listbox 1\" on page 2, \"Items\" cannot hold a comma: wizard files separate this field "
+         "from the next by commas.  Nothing was saved; change it and save again."},
+        {[](WizardPage &p) { p.selecters[0].filters << FilterPair{QStringLiteral("GIF, PNG"), QStringLiteral("gif")}; },
+         "In file selecter 1 on page 2, \"Description\" cannot hold a comma: wizard files separate this field "
+         "from the next by commas.  Nothing was saved; change it and save again."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        WizardDesigner w(*env.prompts);
+        w.addPage();
+        for (ObjectKind k : {ObjectKind::TextBox, ObjectKind::CheckBox, ObjectKind::List, ObjectKind::FileSelecter})
+            w.place(k, 200, 50);
+        w.page().lists[0].items = QStringList{QStringLiteral("one")};
+        c.change(w.page());
+        const QString path = env.workPath(QStringLiteral("comma.ls"));
+        env.prompts->files.push_back(path);
+        EXPECT_FALSE(w.save());
+        EXPECT_EQ(env.prompts->messages().last(), c.message);
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+    // The last field of a check box and a label's text may hold commas.
+    d.place(ObjectKind::CheckBox, 200, 50);
+    d.place(ObjectKind::Label, 200, 80);
+    d.page().checkBoxes[0].offValue = QStringLiteral("a, b");
+    d.page().labels[0].text = QStringLiteral("Name, please:");
+    env.prompts->files.push_back(env.workPath(QStringLiteral("fine.ls")));
+    EXPECT_TRUE(d.save());
     EXPECT_TRUE(holdsComma(QStringLiteral("a,b")));
+}
+
+// The design items find the pictures of images where the player will: in
+// the folder of the wizard file.
+TEST_F(OrvantaDesigner, ImagesAreLookedUpBesideTheWizardFile)
+{
+    EXPECT_EQ(d.imageFolder(), d.directory); // untitled: the folder last used
+    d.directory = QStringLiteral("/somewhere/else");
+    EXPECT_EQ(d.imageFolder(), "/somewhere/else");
+    QDir(env.work.path()).mkpath(QStringLiteral("sub"));
+    const QString path = write(QStringLiteral("sub/w.ls"), Pexscript::writeBytes(designed()));
+    ASSERT_TRUE(d.openFile(path));
+    EXPECT_EQ(d.imageFolder(), env.workPath(QStringLiteral("sub")));
+    // A HotDog import (untitled) looks beside the imported file.
+    const QString hdw = write(QStringLiteral("sub/x.hdw"), "{INFO}\r\n{PAGE}\r\n");
+    ASSERT_TRUE(d.openFile(hdw));
+    EXPECT_EQ(d.imageFolder(), env.workPath(QStringLiteral("sub")));
+}
+
+TEST_F(OrvantaDesigner, TheTitleNamesTheFile)
+{
+    EXPECT_EQ(d.displayName(), "untitled");
+    EXPECT_EQ(OrvantaTexts::windowTitle(d.displayName()), "untitled[*] - Pexora Orvanta");
+    const QString path = write(QStringLiteral("form.ls"), Pexscript::writeBytes(designed()));
+    ASSERT_TRUE(d.openFile(path));
+    EXPECT_EQ(d.displayName(), "form.ls");
+    ASSERT_TRUE(d.testFile(path));
+    EXPECT_EQ(d.displayName(), "form.ls (test run)");
 }
 
 TEST_F(OrvantaDesigner, UnreadableAndUnrecognisedFilesLeaveANewWizard)
@@ -340,6 +497,28 @@ TEST_F(OrvantaDesigner, UnreadableAndUnrecognisedFilesLeaveANewWizard)
     }
     EXPECT_FALSE(d.openFile(env.workPath(QStringLiteral("missing.ls"))));
     EXPECT_EQ(env.prompts->messages().last(), "Trouble loading file. Stopped loading now.");
+
+    // What went wrong is kept for messages that can say more.
+    const struct {
+        QString path;
+        const char *cause;
+        bool notRecognised;
+    } failures[] = {
+        {env.workPath(QStringLiteral("missing.ls")), "no such file", false},
+        {env.work.path(), "it is a folder", false},
+        {write(QStringLiteral("bad.ls"), "Pexscript v1.0\r\npage\r\nlist(\"x\",1,2,3,4)\r\n"),
+         "line 3: the list has no items", false},
+        {write(QStringLiteral("page.html"), "<HTML>"), "", true},
+    };
+    for (const auto &f : failures) {
+        EXPECT_FALSE(d.openFile(f.path));
+        ASSERT_TRUE(d.loadFailure().has_value()) << f.cause;
+        EXPECT_EQ(d.loadFailure()->path, f.path);
+        EXPECT_EQ(d.loadFailure()->cause, f.cause);
+        EXPECT_EQ(d.loadFailure()->notRecognised, f.notRecognised);
+    }
+    ASSERT_TRUE(d.openFile(write(QStringLiteral("good.ls"), Pexscript::writeBytes(designed()))));
+    EXPECT_FALSE(d.loadFailure().has_value());
 }
 
 TEST_F(OrvantaDesigner, TheSaveQuestionGuardsEveryCommandThatDropsTheWizard)

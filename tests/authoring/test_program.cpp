@@ -4,6 +4,7 @@
 #include "wizard/PexscriptFormat.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -58,9 +59,19 @@ TEST(OrvantaConvert, FailuresWriteNothingAndSaySo)
         QString input, output;
         QString message;
     } cases[] = {
+        // Without a window the message names the file and the cause.
         {env.workPath(QStringLiteral("missing.ls")), env.workPath(QStringLiteral("a.ls")),
-         QStringLiteral("Trouble loading file. Stopped loading now.")},
-        {notWizard, env.workPath(QStringLiteral("b.ls")), QStringLiteral("Cannot recognise file format.")},
+         QStringLiteral("orvanta: Trouble loading file ") + env.workPath(QStringLiteral("missing.ls"))
+             + QStringLiteral(": no such file. Stopped loading now.\n")},
+        {env.work.path(), env.workPath(QStringLiteral("d.ls")),
+         QStringLiteral("orvanta: Trouble loading file ") + env.work.path()
+             + QStringLiteral(": it is a folder. Stopped loading now.\n")},
+        {env.writeFile(QStringLiteral("cut.ls"), "Pexscript v1.0\r\npage\r\ntbox(\"a\",\"b\",1)\r\n"),
+         env.workPath(QStringLiteral("e.ls")),
+         QStringLiteral("orvanta: Trouble loading file ") + env.workPath(QStringLiteral("cut.ls"))
+             + QStringLiteral(": line 3: a field is missing. Stopped loading now.\n")},
+        {notWizard, env.workPath(QStringLiteral("b.ls")),
+         QStringLiteral("orvanta: Cannot recognise file format of ") + notWizard + QStringLiteral(".\n")},
         {hdw, hdw, hdw + QStringLiteral(" is a HotDog wizard file.")},
         {hdw, env.workPath(QStringLiteral("no/folder/c.ls")),
          QStringLiteral("Could not save ") + env.workPath(QStringLiteral("no/folder/c.ls"))},
@@ -76,6 +87,30 @@ TEST(OrvantaConvert, FailuresWriteNothingAndSaySo)
             EXPECT_EQ(TestEnv::readFile(c.output), before);
     }
     EXPECT_EQ(orvanta({QStringLiteral("--convert"), hdw}).exitCode, 2);
+}
+
+// A wizard that Orvanta wrote converts to the very same bytes: the shipped
+// wizards, and one whose template spans several lines.
+TEST(OrvantaConvert, APexscriptFileComesOutByteForByte)
+{
+    TestEnv env;
+    QStringList inputs;
+    QDirIterator it(QStringLiteral(PEXORA_SOURCE_DIR "/wizards"), {QStringLiteral("*.ls")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        inputs << it.next();
+    ASSERT_GE(inputs.size(), 6);
+    inputs << env.writeFile(QStringLiteral("multi.ls"),
+                            "Pexscript v1.0\r\npage\r\ntbox(\"who\",\"you\",0,20,200,19)\r\nhtml\r\n<TABLE>\r\n"
+                            "  <TR><TD>who%</TD></TR>\r\n{/SKELETON}\r\n\r\n</TABLE>\r\n");
+    for (const QString &in : std::as_const(inputs)) {
+        SCOPED_TRACE(in.toStdString());
+        const QString out = env.workPath(QStringLiteral("out.ls"));
+        QFile::remove(out);
+        const ProgramRun r = orvanta({QStringLiteral("--convert"), in, out});
+        EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        EXPECT_EQ(TestEnv::readFile(out), TestEnv::readFile(in));
+    }
 }
 
 TEST(OrvantaHelp, EveryWindowHasItsPage)

@@ -170,6 +170,12 @@ TEST(HotDog, SkeletonIsTheTemplate)
     ASSERT_EQ(r.script.pages.size(), 1);
     EXPECT_EQ(r.script.pages[0], WizardPage());
     EXPECT_EQ(r.script.htmlTemplate, "<B>who%</B>{LABEL CAPTION=\"not a record here\"}");
+
+    // Orvanta's import keeps the line breaks, not the HotDog file's closing lines.
+    const QByteArray hd = "{INFO}\r\n{PAGE}\r\n{SKELETON}\r\n{/SKELETON}\r\n<UL>\r\n<LI>who%\r\n{/skel}\r\n</UL>\r\n"
+                          "{/SKELETON}\r\n";
+    EXPECT_EQ(WizardFile::readAnyBytes(hd).script.htmlTemplate, "<UL>\n<LI>who%\n</UL>");
+    EXPECT_EQ(HotDog::readBytes(hd).script.htmlTemplate, "<UL><LI>who%</UL>");
 }
 
 TEST(HotDog, ReportsRecordsItCannotRead)

@@ -99,6 +99,40 @@ TEST(Pexscript, TemplateLosesItsLineBreaksAndSkeletonLines)
     EXPECT_TRUE(r.script.pages.isEmpty());
 }
 
+// Orvanta reads the template as the file holds it: written again, the file
+// comes back byte for byte.
+TEST(Pexscript, TemplateReadAsWrittenKeepsItsLines)
+{
+    const struct {
+        QByteArray tail;  // the file from the line after "html"
+        QString asWritten; // the template as Orvanta reads it
+        QString joined;    // as the player reads it
+    } cases[] = {
+        {"<TABLE>\r\n<TR>\r\n{/SKELETON}\r\n{/skeleton x}\r\n</TABLE>\r\n",
+         "<TABLE>\n<TR>\n{/SKELETON}\n{/skeleton x}\n</TABLE>", "<TABLE><TR></TABLE>"},
+        {"one line\r\n", "one line", "one line"},
+        {"\r\n", "", ""},                                    // an empty template
+        {"<P>\r\n\r\n\r\n</P>\r\n", "<P>\n\n\n</P>", "<P></P>"}, // blank lines
+        {"  indented\r\n\ttabbed  \r\n", "  indented\n\ttabbed  ", "  indented\ttabbed  "},
+        {"last\r\n\r\n", "last\n", "last"}, // a blank last line
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tail.toStdString());
+        const QByteArray bytes = "Pexscript v1.0\r\npage\r\nlabel(1,2,3,\"x\")\r\nhtml\r\n" + c.tail;
+        const Pexscript::ReadResult kept =
+            Pexscript::readBytes(bytes, Pexscript::OnBadRecord::Stop, Pexscript::TemplateText::AsWritten);
+        ASSERT_TRUE(kept.loaded());
+        EXPECT_EQ(kept.script.htmlTemplate, c.asWritten);
+        EXPECT_EQ(Pexscript::writeBytes(kept.script), bytes);
+        EXPECT_EQ(Pexscript::readBytes(bytes).script.htmlTemplate, c.joined);
+    }
+    // Line ends of other kinds are read as line breaks and written as CR LF.
+    const Pexscript::ReadResult lf = Pexscript::read(u"Pexscript v1.0\nhtml\na\nb\rc\n", Pexscript::OnBadRecord::Stop,
+                                                     Pexscript::TemplateText::AsWritten);
+    EXPECT_EQ(lf.script.htmlTemplate, "a\nb\nc");
+    EXPECT_TRUE(Pexscript::writeBytes(lf.script).endsWith("html\r\na\r\nb\r\nc\r\n"));
+}
+
 TEST(Pexscript, CommasSurviveOnlyWhereTheFieldPositionsAllowThem)
 {
     struct Case {

@@ -304,6 +304,82 @@ TEST_F(PlayerTest, SelectersFillTheirLinkedTextBoxes)
     EXPECT_EQ(player->session().result(), "#FF8000|photo.gif||");
 }
 
+// A file selecter's open dialog starts beside the document that the HTML
+// goes into, then where the last file was chosen.
+TEST_F(PlayerTest, FileSelecterStartsInTheDocumentsFolder)
+{
+    env.ctx->currentDir = QStringLiteral("/program/folder");
+    const struct {
+        bool untitled;
+        QString path;
+        QString expected;
+    } cases[] = {
+        {false, QStringLiteral("/docs/site/page.html"), QStringLiteral("/docs/site")},
+        {true, QStringLiteral("Untitled1"), QStringLiteral("/program/folder")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        target.untitled = c.untitled;
+        target.path = c.path;
+        openThree();
+        env.prompts->files.push_back(std::nullopt);
+        child<SelecterButton>(QStringLiteral("real_selecter(1)"))->click();
+        EXPECT_EQ(env.prompts->last(ScriptedPrompts::Shown::OpenFile)->request.directory, c.expected);
+    }
+    env.prompts->files.push_back(QStringLiteral("/pictures/holiday/sea.png"));
+    child<SelecterButton>(QStringLiteral("real_selecter(1)"))->click();
+    env.prompts->files.push_back(std::nullopt);
+    child<SelecterButton>(QStringLiteral("real_selecter(1)"))->click();
+    EXPECT_EQ(env.prompts->last(ScriptedPrompts::Shown::OpenFile)->request.directory, "/pictures/holiday");
+}
+
+// The list shows the wizards' names whole; the window grows for a long one
+// and the page area moves right with its buttons.
+TEST(PlayerList, ShowsEveryNameWhole)
+{
+    const QString longName = QStringLiteral("a_wizard_with_a_rather_long_name.ls");
+    for (bool withLong : {false, true}) {
+        SCOPED_TRACE(withLong);
+        TestEnv env;
+        installShipped(env);
+        if (withLong)
+            installWizard(env, QStringLiteral("plugin"), QStringLiteral("more"), longName,
+                          crlf({"Pexscript v1.0", "page", "label(0,0,100,\"x\")", "html", ""}));
+        WizardPlayer player(*env.ctx);
+        player.show();
+        auto *list = player.findChild<QListWidget *>(QStringLiteral("wizard_list"));
+        auto *tabs = player.findChild<QTabBar *>(QStringLiteral("current_tab"));
+        QStringList seen;
+        for (int tab = 0; tab < 3; ++tab) {
+            tabs->setCurrentIndex(tab);
+            for (int i = 0; i < list->count(); ++i) {
+                seen << list->item(i)->text();
+                EXPECT_LE(list->sizeHintForIndex(list->model()->index(i, 0)).width(), list->viewport()->width())
+                    << list->item(i)->text().toStdString();
+            }
+        }
+        EXPECT_TRUE(seen.contains(QStringLiteral("embed_media.ls")));
+        EXPECT_EQ(seen.contains(longName), withLong);
+        // The window grows by what the list grows; the page area keeps its
+        // size and moves with its buttons.
+        const int dx = list->width() - 104;
+        EXPECT_GE(dx, 0);
+        if (withLong)
+            EXPECT_GT(dx, 40);
+        EXPECT_EQ(player.size(), QSize(640 + dx, 440));
+        EXPECT_EQ(list->geometry().right() + 1, 126 + dx);
+        EXPECT_EQ(player.findChild<QPushButton *>(QStringLiteral("go_previouspage"))->x(), 128 + dx);
+        EXPECT_EQ(player.findChild<QPushButton *>(QStringLiteral("go_nextpage"))->x(), 528 + dx);
+        tabs->setCurrentIndex(1);
+        player.loadEntry(0);
+        ASSERT_FALSE(player.pageControls().isEmpty());
+        const LabelObject &first = player.session().script().pages[0].labels[0];
+        auto *label = player.findChild<QLabel *>(QStringLiteral("real_label(1)"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->pos(), QPoint(128 + dx + first.left, 8 + first.top));
+    }
+}
+
 TEST_F(PlayerTest, UnrecognisedFileLeavesTheListForAnotherChoice)
 {
     openThree();

@@ -83,15 +83,23 @@ TEST(ShippedWizards, ReadCleanlyAndAreWellFormed)
             EXPECT_TRUE(templ[i + 1].startsWith('<')) << templ[i + 1].toStdString();
         }
 
-        // Every value has its marker in the template, and no marker is the
-        // end of another (nothing marks a marker's left end).
+        // Every value has its marker in the template, or in the on value of
+        // a check box of an earlier page, which brings the marker in before
+        // the value's turn; no marker is the end of another (nothing marks a
+        // marker's left end).
         const QStringList names = objectNames(r.script);
         for (const QString &n : names) {
             EXPECT_FALSE(n.isEmpty());
             EXPECT_FALSE(n.contains(u','));
             EXPECT_EQ(names.count(n), 1) << n.toStdString();
-            EXPECT_GE(WizardResult::indexOfFolded(r.script.htmlTemplate, WizardResult::valueMarker(n)), 0)
-                << n.toStdString();
+            QString reachable = r.script.htmlTemplate;
+            for (const WizardPage &p : r.script.pages) {
+                if (objectNames(WizardScript{{p}, {}, {}}).contains(n))
+                    break;
+                for (const CheckBoxObject &c : p.checkBoxes)
+                    reachable += c.onValue;
+            }
+            EXPECT_GE(WizardResult::indexOfFolded(reachable, WizardResult::valueMarker(n)), 0) << n.toStdString();
             for (const QString &other : names) {
                 if (other != n) {
                     EXPECT_FALSE(
@@ -187,6 +195,27 @@ TEST(ShippedWizards, ContactFormWritesTheChosenFields)
               "size=\"40\"></p><p>Telephone:<br><input type=\"text\" name=\"phone\" size=\"20\"></p><p>Your "
               "message:<br><textarea name=\"message\" rows=\"15\" cols=\"50\"></textarea></p><p><input "
               "type=\"submit\" value=\"Send\"> <input type=\"reset\" value=\"Clear\"></p></form>");
+}
+
+// The applet wizard writes a PARAM tag only for the parameters ticked, as
+// its pages say.
+TEST(ShippedWizards, AppletParametersAreLeftOutUnlessTicked)
+{
+    TestEnv env;
+    installShipped(env);
+    WizardSession s;
+    ASSERT_TRUE(s.load(env.home.path() + QStringLiteral("/wizards/java/applets/applet_block.ls"), *env.prompts));
+    const QString start = QStringLiteral(
+        "<applet code=\"MyApplet.class\" codebase=\".\" width=\"300\" height=\"200\">");
+    const QString end = QStringLiteral("Your browser cannot run Java applets.</applet>");
+    EXPECT_EQ(s.result(), start + end);
+    EXPECT_FALSE(s.result().contains(QStringLiteral("<param"), Qt::CaseInsensitive));
+    s.setChecked(1, true); // the second parameter only
+    s.next();
+    s.setText(2, QStringLiteral("speed"));
+    s.setText(3, QStringLiteral("fast"));
+    EXPECT_EQ(s.result(), start + QStringLiteral("<param name=\"speed\" value=\"fast\">") + end);
+
 }
 
 // The build puts the wizards into the program's folder (AppDir).

@@ -1,7 +1,7 @@
 Pexscript v1.0
 page
 label(120,10,376,"A list of links, bulleted or numbered.")
-label(120,30,376,"Delete the lines of the links you do not need afterwards.")
+label(120,30,376,"Empty rows give empty list items: delete them afterwards.")
 label(120,68,60,"Heading:")
 label(8,116,200,"Text of the link")
 label(216,116,280,"Address")
