@@ -4,12 +4,14 @@
 #include "authoring/ObjectDialogs.h"
 #include "authoring/WizardCreator.h"
 #include "widgets/AccessibleNames.h"
+#include "widgets/Mnemonics.h"
 #include "wizard/PexscriptFormat.h"
 
 #include <QAction>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -34,6 +36,7 @@ TEST(OrvantaAccessibleNames, EveryControlOfEveryWindowHasAName)
     AccessibleAudit audit;
     audit.failures << AccessibleAudit::unnamedControls(&w, QStringLiteral("Orvanta"));
     audit.failures << AccessibleAudit::notAWindow(&w, QStringLiteral("Orvanta"));
+    audit.failures << Mnemonics::clashes(w.menuBar()); // given as the window showed
     QList<AccessibleAudit::Route> routes;
     for (QAction *a : w.findChildren<QAction *>()) {
         const QString name = a->objectName();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -39,6 +40,7 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName)
     AccessibleAudit audit;
     audit.failures << AccessibleAudit::unnamedControls(&main, QStringLiteral("main window"));
     audit.failures << AccessibleAudit::notAWindow(&main, QStringLiteral("main window"));
+    audit.failures << Mnemonics::clashes(main.menuBar()); // given as the window showed
     auto entry = [&main](const char *name) {
         return [&main, name] { main.action(QString::fromLatin1(name))->trigger(); };
     };
