@@ -238,18 +238,40 @@ QString edit(const QString &tag, const Fields &now)
     };
     std::vector<Change> changes;
     QString added; // new attributes, behind the last one
-    const qsizetype addAt = p.spans.empty() ? 4 : qsizetype(p.spans.back().end);
+    // A tag cut off (inside a quote that never closes, say), or one whose
+    // last attribute is a "name=" without a value (which would take what
+    // follows as its value), takes them behind its name.
+    const bool openEnded = !p.spans.empty() && !p.spans.back().quote
+                           && p.spans.back().valueStart >= 0 && p.spans.back().valueStart == p.spans.back().valueEnd;
+    const qsizetype addAt = p.spans.empty() || !p.closed || openEnded ? 4 : qsizetype(p.spans.back().end);
 
     if (was.figure != now.figure)
         changes.push_back({1, 4, spelled(now.figure ? "FIG" : "IMG")});
 
+    // The first character from pos on that is not a blank, or -1.
+    const auto nextNonBlank = [&tag](qsizetype pos) {
+        while (pos < tag.size() && TagAttributes::isBlank(tag[pos].unicode()))
+            ++pos;
+        return pos < tag.size() ? int(tag[pos].unicode()) : -1;
+    };
+    // A removed attribute leaves a blank when the next one (or a "/")
+    // follows it without one, so that its neighbours do not run together
+    // (a "/" joins an unquoted value in front), and a "/"
+    // when the next name starts with "=" (which would give the one in front
+    // a value).
+    const auto remove = [&](const Span &s) {
+        const int next = s.end < tag.size() ? tag[s.end].unicode() : -1;
+        const bool apart = next < 0 || TagAttributes::isBlank(next) || next == '>';
+        const QString keep = nextNonBlank(s.end) == '=' ? QStringLiteral(" /") : apart ? QString() : QStringLiteral(" ");
+        changes.push_back({qsizetype(s.lead), qsizetype(s.end), keep});
+    };
     const auto setValue = [&](const char *name, const QString &before, const QString &after, bool quoted) {
         if (before == after)
             return;
         const std::vector<const Span *> found = occurrences(name);
         if (after.isEmpty()) {
             for (const Span *s : found)
-                changes.push_back({qsizetype(s->lead), qsizetype(s->end), QString()});
+                remove(*s);
             return;
         }
         const QString inQuotes = QLatin1Char('"') + HtmlText::escapeAttribute(after) + QLatin1Char('"');
@@ -259,15 +281,19 @@ QString edit(const QString &tag, const Fields &now)
             return;
         }
         const Span &first = *found.front();
-        if (first.valueStart < 0)
-            changes.push_back({qsizetype(first.nameEnd), qsizetype(first.nameEnd), QLatin1Char('=') + fresh});
+        if (first.valueStart < 0) {
+            // A "/" straight behind the name would join an unquoted value.
+            const bool slash = first.nameEnd < tag.size() && tag[first.nameEnd] == QLatin1Char('/');
+            changes.push_back({qsizetype(first.nameEnd), qsizetype(first.nameEnd),
+                               QLatin1Char('=') + fresh + (slash ? QStringLiteral(" ") : QString())});
+        }
         else if (first.quote)
             changes.push_back({qsizetype(first.valueStart), qsizetype(first.valueEnd), escaped(after, first.quote)});
         else
             changes.push_back({qsizetype(first.valueStart), qsizetype(first.valueEnd),
                                isToken(after) ? after : inQuotes});
         for (auto s = found.begin() + 1; s != found.end(); ++s)
-            changes.push_back({qsizetype((*s)->lead), qsizetype((*s)->end), QString()});
+            remove(**s);
     };
     for (const Known &k : KnownAttributes)
         setValue(k.name, was.*k.field, now.*k.field, k.quoted);
@@ -277,14 +303,25 @@ QString edit(const QString &tag, const Fields &now)
             added += QLatin1Char(' ') + spelled("ISMAP");
         else
             for (const Span *s : occurrences("ISMAP"))
-                changes.push_back({qsizetype(s->lead), qsizetype(s->end), QString()});
+                remove(*s);
     }
 
-    // Applied from the back; of two insertions at one place, the new
-    // attributes go last (a value given to a bare name comes first).
+    // Applied from the back. At one place a removal goes before an
+    // insertion (a bare name's new value stays when the duplicate behind it
+    // goes), and of two insertions the new attributes go last.
+    // A "/" straight behind them would join an unquoted value, a name
+    // starting with "=" would give the last a value.
+    if (!added.isEmpty() && nextNonBlank(addAt) == '=')
+        added += QStringLiteral(" /");
+    else if (!added.isEmpty() && addAt < tag.size() && tag[addAt] == QLatin1Char('/'))
+        added += QLatin1Char(' ');
     if (!added.isEmpty())
         changes.insert(changes.begin(), {addAt, addAt, added});
-    std::stable_sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) { return a.from > b.from; });
+    std::stable_sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) {
+        if (a.from != b.from)
+            return a.from > b.from;
+        return a.to > a.from && b.to == b.from;
+    });
     QString out = tag;
     for (const Change &c : changes)
         out.replace(c.from, c.to - c.from, c.text);

@@ -53,7 +53,8 @@ ReadBack readAt(const QString &text, qsizetype caret);
 // changed where they stand, keeping their spelling and their quotes (a
 // later duplicate of one is dropped, so that browsers, which take the
 // first, see the new value), removed when emptied, and added behind the
-// last attribute when new (in the order and form of build(), names in
+// last attribute when new (behind the tag name in a tag that is cut off or
+// ends in a "name=" without a value) (in the order and form of build(), names in
 // lower case in a lower-case tag). Everything else stays byte for byte: a
 // tag with nothing changed comes back unchanged.
 QString edit(const QString &tag, const Fields &now);

@@ -145,7 +145,14 @@ TEST(ImageTagEdit, ChangesOnlyWhatChanged)
         {"<IMG class=c>", [](ImageTag::Fields &f) { f.src = "a b.gif"; f.ismap = true; f.align = Align::Top; },
          "<IMG class=c SRC=\"a b.gif\" ALIGN=top ISMAP>"},
         {"<img src=\"a.gif\" />", [](ImageTag::Fields &f) { f.border = "0"; }, "<img src=\"a.gif\" border=0 />"},
+        {"<img src=\"a.gif\"/>", [](ImageTag::Fields &f) { f.border = "0"; }, "<img src=\"a.gif\" border=0 />"},
+        {"<IMG/>", [](ImageTag::Fields &f) { f.align = Align::Top; }, "<IMG ALIGN=top />"},
         {"<img>", [](ImageTag::Fields &f) { f.alt = "x"; }, "<img alt=\"x\">"},
+        // A tag cut off inside a quote: new ones cannot go behind that value.
+        {"<img src=a.gif border='1 \" ALT=x>", [](ImageTag::Fields &f) { f.alt = "y"; },
+         "<img alt=\"y\" src=a.gif border='1 \" ALT=x>"},
+        // Behind a "title=" without a value they would become its value.
+        {"<img title=>", [](ImageTag::Fields &f) { f.alt = "y"; }, "<img alt=\"y\" title=>"},
         // Changed where they stand, keeping name and quotes.
         {"<img Src='a.gif' ALT='x' id=k>", [](ImageTag::Fields &f) { f.src = "b.gif"; f.alt = "it's \"so\""; },
          "<img Src='b.gif' ALT='it&#39;s &quot;so&quot;' id=k>"},
@@ -153,12 +160,17 @@ TEST(ImageTagEdit, ChangesOnlyWhatChanged)
          "<img alt=\"two words\" width=\"6\">"},
         {"<img align=LEFT id=k>", [](ImageTag::Fields &f) { f.align = Align::Right; }, "<img align=right id=k>"},
         {"<img alt src=a>", [](ImageTag::Fields &f) { f.alt = "x"; }, "<img alt=\"x\" src=a>"},
+        {"<img alt ALT src=a>", [](ImageTag::Fields &f) { f.alt = "x"; }, "<img alt=\"x\" src=a>"},
         {"<img src=a>", [](ImageTag::Fields &f) { f.figure = true; }, "<fig src=a>"},
         // A duplicate gives way to the first, which browsers take.
         {"<img width=3 src=a.gif WIDTH=5>", [](ImageTag::Fields &f) { f.width = "7"; }, "<img width=7 src=a.gif>"},
         // Emptied or unticked: gone with the blanks in front.
         {"<IMG SRC=\"a.gif\" ALT=\"x\" class=c ISMAP>", [](ImageTag::Fields &f) { f.alt.clear(); f.ismap = false; },
          "<IMG SRC=\"a.gif\" class=c>"},
+        {"<img id=\"k\"alt=\"x\"class=c>", [](ImageTag::Fields &f) { f.alt.clear(); }, "<img id=\"k\" class=c>"},
+        {"<img id alt=\"x\" =y>", [](ImageTag::Fields &f) { f.alt.clear(); }, "<img id / =y>"},
+        {"<img id=k width/3>", [](ImageTag::Fields &f) { f.ismap = true; f.width = "4"; }, "<img id=k width=4 /3 ismap>"},
+        {"<img id=k ismap/>", [](ImageTag::Fields &f) { f.ismap = false; }, "<img id=k />"},
         {"<img ismap=ismap src=a alt=b>", [](ImageTag::Fields &f) { f.ismap = false; f.alt.clear(); f.border = "1"; },
          "<img src=a border=1>"},
     };
