@@ -296,7 +296,7 @@ void MainWindow::buildMenus()
             w->close();
     });
     f->addSeparator();
-    connect(addAction(f, QStringLiteral("mnuFInsert"), QStringLiteral("Insert....")), &QAction::triggered, this,
+    connect(addAction(f, QStringLiteral("mnuFInsert"), QStringLiteral("Insert...")), &QAction::triggered, this,
             [this] { insertFile(); });
     f->addSeparator();
     QAction *saveAct = addAction(f, QStringLiteral("mnuFSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -69,6 +69,10 @@ ProgramOptionsDialog::ProgramOptionsDialog(AppContext &ctx, Hooks hooks, QWidget
     setWindowTitle(QStringLiteral("Program Options"));
     m_tabs = named(new QTabWidget(this), "SSTab1");
     m_tabs->setAccessibleName(QStringLiteral("Option pages"));
+    // The dialog is as wide as its tab titles need: none is cut short or
+    // hidden behind scroll buttons.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
 
     // General
     QWidget *general = page(m_tabs, QStringLiteral("General"), "tabGeneral");

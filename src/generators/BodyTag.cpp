@@ -2,6 +2,7 @@
 
 #include "core/HtmlText.h"
 #include "generators/ScrollerScript.h"
+#include "generators/TagAttributes.h"
 
 #include <cstring>
 
@@ -87,64 +88,7 @@ bool ChunkReader::matchesNoCase(Pos pos, const char *literal)
 
 namespace {
 
-bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-// Where an attribute's parts lie (value -1 when it has none).
-struct Span {
-    Pos lead, nameStart, nameEnd, valueStart, valueEnd, end;
-};
-
-// Walks the attributes of a start tag the way browsers do: quotes count
-// only around values. `at` gives the byte at a position (-1 past the end),
-// `find` the next position of a byte. Starts behind the tag name; returns
-// the position of the closing ">" or -1 when the tag never ends.
-template <typename At, typename Find>
-Pos walkTag(Pos i, At at, Find find, std::vector<Span> *out)
-{
-    for (;;) {
-        const Pos lead = i;
-        int c = at(i);
-        while (isBlank(c) || c == '/')
-            c = at(++i);
-        if (c < 0)
-            return -1;
-        if (c == '>')
-            return i;
-        const Pos nameStart = i;
-        // A name runs to a blank, "/", ">" or "=" (an "=" in front counts).
-        do
-            c = at(++i);
-        while (c >= 0 && !isBlank(c) && c != '/' && c != '>' && c != '=');
-        const Pos nameEnd = i;
-        while (isBlank(c))
-            c = at(++i);
-        Pos valueStart = -1, valueEnd = -1;
-        Pos end = nameEnd;
-        if (c == '=') {
-            c = at(++i);
-            while (isBlank(c))
-                c = at(++i);
-            if (c == '"' || c == '\'') {
-                const Pos close = find(char(c), i + 1);
-                if (close < 0)
-                    return -1;
-                valueStart = i + 1;
-                valueEnd = close;
-                i = close + 1;
-            } else {
-                valueStart = i;
-                while (c >= 0 && !isBlank(c) && c != '>')
-                    c = at(++i);
-                valueEnd = i;
-            }
-            end = i;
-        } else {
-            i = nameEnd; // blanks after a bare name belong to the next one
-        }
-        if (out)
-            out->push_back({lead, nameStart, nameEnd, valueStart, valueEnd, end});
-    }
-}
+using TagAttributes::isBlank;
 
 const char *const managed[] = {"bgcolor", "link", "vlink", "alink", "text", "background"};
 
@@ -183,7 +127,7 @@ std::optional<Location> find(const EditorBuffer &buffer, qsizetype chunk)
             if (next < 0)
                 return std::nullopt;
             if (isBlank(next) || next == '>' || next == '/') {
-                const Pos gt = walkTag(
+                const Pos gt = TagAttributes::walk(
                     p + 5, [&r](Pos i) { return r.at(i); }, [&r](char c, Pos from) { return r.find(c, from); },
                     nullptr);
                 if (gt < 0)
@@ -211,17 +155,17 @@ std::optional<Location> find(const EditorBuffer &buffer, qsizetype chunk)
 
 std::vector<Attribute> attributes(const QByteArray &tag)
 {
-    std::vector<Span> raw;
+    std::vector<TagAttributes::Span> raw;
     const auto at = [&tag](Pos i) { return i >= 0 && i < tag.size() ? int(static_cast<unsigned char>(tag[i])) : -1; };
     const auto find = [&tag](char c, Pos from) { return Pos(tag.indexOf(c, from)); };
     // Behind "<" and the tag name.
     Pos i = 1;
     while (at(i) >= 0 && !isBlank(at(i)) && at(i) != '>' && at(i) != '/')
         ++i;
-    walkTag(i, at, find, &raw);
+    TagAttributes::walk(i, at, find, &raw);
     std::vector<Attribute> out;
     out.reserve(raw.size());
-    for (const Span &s : raw) {
+    for (const TagAttributes::Span &s : raw) {
         Attribute a;
         a.name = tag.mid(s.nameStart, s.nameEnd - s.nameStart);
         if (s.valueStart >= 0)

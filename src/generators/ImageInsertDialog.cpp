@@ -225,9 +225,38 @@ ImageInsertDialog::ImageInsertDialog(AppContext &ctx, BufferSource activeBuffer,
         m_editMode = true;
         m_readText = buffer->selectedText();
         m_read = ImageTag::read(m_readText);
-        if (m_read.found)
+        if (m_read.found) {
+            m_tagText = m_readText.mid(m_read.start, m_read.end - m_read.start);
             setFields(m_read.fields);
+        }
+    } else if (buffer && !m_ctx.config.DontEditSelection) {
+        // The caret inside an image tag: the text around it, far enough for
+        // any tag a page holds.
+        constexpr EditorBuffer::Pos Reach = 1 << 16;
+        const EditorBuffer::Pos caret = buffer->caret();
+        const EditorBuffer::Pos from = buffer->charStart(qMax<EditorBuffer::Pos>(0, caret - Reach));
+        const EditorBuffer::Pos to = qMin(buffer->length(), caret + Reach);
+        const QString before = buffer->text(from, caret);
+        const QString around = before + buffer->text(caret, buffer->charStart(to));
+        const ImageTag::ReadBack r = ImageTag::readAt(around, before.size());
+        if (r.found) {
+            m_caretTagFrom = from + EditorBuffer::utf8Length(around.left(r.start));
+            m_caretTagTo = m_caretTagFrom + EditorBuffer::utf8Length(around.mid(r.start, r.end - r.start));
+            m_tagText = around.mid(r.start, r.end - r.start);
+            m_read = r;
+            setFields(r.fields);
+        }
     }
+}
+
+bool ImageInsertDialog::tagStillThere(EditorBuffer &buffer) const
+{
+    if (m_tagText.isEmpty())
+        return false;
+    if (m_caretTagFrom >= 0)
+        return m_caretTagTo <= buffer.length()
+               && buffer.utf8(m_caretTagFrom, m_caretTagTo) == m_tagText.toUtf8();
+    return m_editMode && m_read.found && buffer.selectionLength() > 0 && buffer.selectedText() == m_readText;
 }
 
 ImageTag::Fields ImageInsertDialog::fields() const
@@ -347,20 +376,35 @@ void ImageInsertDialog::choose(bool lowRes)
 void ImageInsertDialog::accept()
 {
     // Enter reaches OK without the focused box losing the focus; boxes never
-    // entered stay empty and write nothing.
-    for (QLineEdit *box : {m_width, m_height, m_hspace, m_vspace, m_border})
-        box->setText(numberOr(box->text(), QStringLiteral("0"), EmptyText::Stays));
+    // entered stay empty and write nothing. A value read back from the tag
+    // and left alone (say a width of "50%") stays as it was.
+    const ImageTag::Fields readBack = m_read.found ? m_read.fields : ImageTag::Fields{};
+    const std::pair<QLineEdit *, const QString *> boxes[] = {{m_width, &readBack.width},
+                                                            {m_height, &readBack.height},
+                                                            {m_hspace, &readBack.hspace},
+                                                            {m_vspace, &readBack.vspace},
+                                                            {m_border, &readBack.border}};
+    for (const auto &[box, was] : boxes)
+        if (!m_read.found || box->text() != *was)
+            box->setText(numberOr(box->text(), QStringLiteral("0"), EmptyText::Stays));
     const QString tag = ImageTag::build(fields());
     EditorBuffer *buffer = m_activeBuffer ? m_activeBuffer() : nullptr;
     if (buffer) {
         const bool replace = !m_ctx.config.DontEditSelection && buffer->selectionLength() > 0;
-        if (replace && m_editMode && m_read.found && buffer->selectedText() == m_readText) {
-            // Only the image tag is replaced; the rest of the selection stays.
-            const EditorBuffer::Pos base = buffer->selectionStart();
-            const EditorBuffer::Pos from = base + EditorBuffer::utf8Length(m_readText.left(m_read.start));
-            const EditorBuffer::Pos to = base + EditorBuffer::utf8Length(m_readText.left(m_read.end));
-            buffer->setSelection(from, to);
-            buffer->selectionReplace(tag);
+        if (tagStillThere(*buffer)) {
+            // Only what changed in the image tag is written; the rest of the
+            // tag and of the selection stays.
+            EditorBuffer::Pos from = m_caretTagFrom, to = m_caretTagTo;
+            if (from < 0) {
+                const EditorBuffer::Pos base = buffer->selectionStart();
+                from = base + EditorBuffer::utf8Length(m_readText.left(m_read.start));
+                to = base + EditorBuffer::utf8Length(m_readText.left(m_read.end));
+            }
+            const QString edited = ImageTag::edit(m_tagText, fields());
+            if (edited != m_tagText) {
+                buffer->setSelection(from, to);
+                buffer->selectionReplace(edited);
+            }
         } else if (replace) {
             buffer->selectionReplace(tag);
         } else {

@@ -15,8 +15,9 @@ class QRadioButton;
 
 // The Image Insertion dialog (imageinsert): writes one image tag into the
 // active document, previewing the image and its low-resolution companion.
-// Opened over a selection holding an image tag (and edit mode on), it reads
-// that tag back and OK replaces only that tag.
+// Opened over a selection holding an image tag, or with the caret inside an
+// image tag (and edit mode on), it reads that tag back and OK changes only
+// what was changed in it, in place (ImageTag::edit).
 class ImageInsertDialog : public QDialog {
     Q_OBJECT
 public:
@@ -62,10 +63,20 @@ private:
     QRadioButton *m_align[6];
     ImageView *m_preview;
     ImageView *m_lowPreview;
-    // Edit mode: the selection read back and where its image tag is.
+    // The text the tag is written over still holds the tag read back.
+    bool tagStillThere(EditorBuffer &buffer) const;
+
+    // Edit mode over a selection: the selection read back and where its
+    // image tag is (characters of m_readText).
     QString m_readText;
     ImageTag::ReadBack m_read;
     bool m_editMode = false;
+    // Edit mode from the caret: the image tag around it, [m_caretTagFrom,
+    // m_caretTagTo) in the document's bytes.
+    qint64 m_caretTagFrom = -1;
+    qint64 m_caretTagTo = -1;
+    // The image tag being edited, as read (either way).
+    QString m_tagText;
 };
 
 class MainWindow;

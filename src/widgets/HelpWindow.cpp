@@ -1,4 +1,5 @@
 #include "widgets/HelpWindow.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QFile>
@@ -68,7 +69,18 @@ QString HelpWindow::pageForContext(int context) const
 void HelpWindow::showContext(int context)
 {
     m_browser->setSource(QUrl::fromLocalFile(m_dir + QLatin1Char('/') + pageForContext(context)));
-    show();
+    if (m_placed) {
+        show();
+    } else {
+        // The size given is the most it takes; the window manager's frame
+        // may only be known once the window is up.
+        const QSize preferred = size();
+        fitOnScreen(this, preferred);
+        show();
+        if (frameGeometry() != geometry())
+            fitOnScreen(this, preferred);
+        m_placed = true;
+    }
     raise();
     activateWindow();
 }

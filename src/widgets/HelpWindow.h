@@ -22,7 +22,9 @@ public:
     HelpWindow(const QString &helpDir, const QString &program, int contentsContext, const QString &fallback,
                QWidget *parent = nullptr);
 
-    // 0 opens the contents page, as does a context without a page.
+    // 0 opens the contents page, as does a context without a page. The
+    // first showing sizes the window to fit its screen's free area (at most
+    // the size it was given) and centres it there.
     void showContext(int context);
     QString pageForContext(int context) const;
     QTextBrowser *browser() const { return m_browser; }
@@ -33,4 +35,5 @@ private:
     QString m_contents;
     QMap<int, QString> m_contexts;
     QTextBrowser *m_browser;
+    bool m_placed = false;
 };

@@ -335,6 +335,7 @@ TEST_F(MainWindowTest, MenusAreTheDocumentMenusWhileADocumentIsOpen)
     EXPECT_FALSE(mainFile->menuAction()->isVisible());
     EXPECT_EQ(action("mnuFSave")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(action("mnuHAbout")->text(), "About  Pexora");
+    EXPECT_EQ(action("mnuFInsert")->text(), "Insert..."); // an ellipsis, not four dots
     EXPECT_FALSE(action("mnuSFind")->isEnabled()); // arrives with find and replace
     closeDoc(active());
     QApplication::processEvents();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
@@ -85,6 +86,24 @@ TEST_F(OptionsTest, OpensFilledFromTheSettings)
     QApplication::processEvents();
     ASSERT_TRUE(dialog());
     EXPECT_EQ(get<QTabWidget>("SSTab1")->currentIndex(), 2);
+}
+
+TEST_F(OptionsTest, EveryTabTitleShowsWhole)
+{
+    open();
+    ASSERT_TRUE(dialog());
+    dialog()->show();
+    QApplication::processEvents();
+    QTabBar *bar = get<QTabWidget>("SSTab1")->tabBar();
+    const QRect inDialog(bar->mapTo(dialog(), QPoint(0, 0)), bar->size());
+    EXPECT_TRUE(dialog()->rect().contains(inDialog)) << "the tab bar sticks out of the dialog";
+    for (int i = 0; i < bar->count(); ++i) {
+        SCOPED_TRACE(bar->tabText(i).toStdString());
+        const QRect r = bar->tabRect(i);
+        EXPECT_GE(r.left(), 0);
+        EXPECT_LT(r.right(), bar->width());
+        EXPECT_GE(r.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+    }
 }
 
 TEST_F(OptionsTest, OkSavesTheRecord)

@@ -4,6 +4,7 @@
 #include "editor/EditorBuffer.h"
 #include "generators/BodyTag.h"
 #include "generators/ElementTags.h"
+#include "generators/ImageTag.h"
 #include "generators/ScrollerScript.h"
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <functional>
 #include "PythonScript.h"
 #include <gtest/gtest.h>
 
@@ -168,5 +170,42 @@ TEST(Parsed, ScrollerBlock)
             scripts += v.toObject().value("tag").toString() == "script";
         EXPECT_EQ(scripts, 1);
         EXPECT_EQ(parsed.value("elements").toArray().last().toObject().value("tag").toString(), "script");
+    }
+}
+
+// An image tag changed through the dialog: a browser sees the new values,
+// and every attribute the dialog does not know as it was.
+TEST(Parsed, EditedImageTag)
+{
+    struct Case {
+        const char *tag;
+        std::function<void(ImageTag::Fields &)> change;
+        QJsonObject attrs; // everything the browser's element carries
+        const char *element = "img";
+    };
+    const Case cases[] = {
+        {"<img src=\"p.jpg\" class=\"photo\" title=\"Sunset\" id=\"b1\" loading=\"lazy\">",
+         [](ImageTag::Fields &f) { f.width = "150"; f.height = "76"; },
+         {{"src", "p.jpg"}, {"class", "photo"}, {"title", "Sunset"}, {"id", "b1"}, {"loading", "lazy"},
+          {"width", "150"}, {"height", "76"}}},
+        {"<img src=a.gif alt='x' onclick=\"if (a>b) go('ALT=y')\" data-k=v>",
+         [](ImageTag::Fields &f) { f.src = "my pic.gif"; f.alt = awkward; f.border = "2"; },
+         {{"src", "my pic.gif"}, {"alt", awkward}, {"onclick", "if (a>b) go('ALT=y')"}, {"data-k", "v"},
+          {"border", "2"}}},
+        {"<IMG WIDTH=3 SRC=a.gif width=5 ISMAP align=center>",
+         [](ImageTag::Fields &f) { f.width = "7"; f.ismap = false; f.lowsrc = awkward; },
+         {{"width", "7"}, {"src", "a.gif"}, {"align", "center"}, {"lowsrc", awkward}}},
+        {"<img alt src=a.gif title=\"t\" />", [](ImageTag::Fields &f) { f.alt = awkward; f.align = ImageTag::Align::Left; },
+         {{"alt", awkward}, {"src", "a.gif"}, {"title", "t"}, {"align", "left"}}},
+        {"<img src=a.gif style=\"border:0\">", [](ImageTag::Fields &f) { f.figure = true; f.ismap = true; },
+         {{"src", "a.gif"}, {"style", "border:0"}, {"ismap", ""}}, "fig"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
+        const QString tag = QString::fromUtf8(c.tag);
+        ImageTag::Fields f = ImageTag::read(tag).fields;
+        c.change(f);
+        const QString edited = ImageTag::edit(tag, f);
+        EXPECT_EQ(attrs(parse(QStringLiteral("<body>") + edited), c.element), c.attrs) << edited.toStdString();
     }
 }
