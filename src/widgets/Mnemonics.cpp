@@ -67,12 +67,22 @@ void assignActions(const QList<QAction *> &actions)
 QStringList clashesIn(const QList<QAction *> &actions, const QString &path)
 {
     QStringList out;
+    QSet<QChar> used;
+    for (QAction *a : entries(actions))
+        if (const QChar c = marked(a->text()); !c.isNull())
+            used.insert(c);
     QHash<QChar, QString> taken; // letter -> plain text of its entry
     for (QAction *a : entries(actions)) {
         const QString p = plain(a->text());
         const QChar c = marked(a->text());
         if (c.isNull()) {
-            out << path + QStringLiteral(": ") + p + QStringLiteral(" has no letter");
+            // Long menus run out of letters: an entry may go without one
+            // only when every letter of its text is taken.
+            bool free = false;
+            for (const QChar k : p)
+                free = free || (usable(k) && !used.contains(k.toLower()));
+            if (free)
+                out << path + QStringLiteral(": ") + p + QStringLiteral(" has no letter");
             continue;
         }
         if (taken.contains(c) && taken.value(c) != p)

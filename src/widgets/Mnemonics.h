@@ -35,7 +35,8 @@ void assign(QMenu *menu);
 void assignWindow(QWidget *window);
 
 // For tests: "menu: entry" for each entry (separators and entries without
-// text aside) that has no letter or shares its letter with a neighbour.
+// text aside) that shares its letter with a neighbour, or has none although
+// a letter of its text is free (a long menu runs out of letters).
 QStringList clashes(QMenuBar *bar);
 QStringList clashes(QMenu *menu, const QString &path);
 

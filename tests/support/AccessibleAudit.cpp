@@ -3,6 +3,7 @@
 #include "widgets/AccessibleNames.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAction>
@@ -26,7 +27,10 @@ QStringList AccessibleAudit::unnamedControls(QWidget *window, const QString &ope
             continue;
         if (auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget()); area && area->viewport() == w)
             continue;
-        if (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget()))
+        // The text box inside a combo or spin box: the box itself is what
+        // has the focus and is announced.
+        if (qobject_cast<QLineEdit *>(w) &&
+            (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w->parentWidget())))
             continue;
         if (AccessibleNames::announced(w).isEmpty())
             out << QStringLiteral("%1: %2/%3 (%4)")
