@@ -93,6 +93,27 @@ QStringList clashesIn(const QList<QAction *> &actions, const QString &path)
     return out;
 }
 
+// The entries, then the entries of each submenu, all the way down.
+void assignTree(const QList<QAction *> &actions)
+{
+    assignActions(actions);
+    for (QAction *a : actions)
+        if (a->menu())
+            assignTree(a->menu()->actions());
+}
+
+// A submenu's entries are reported under prefix + its title.
+QStringList clashesTree(const QList<QAction *> &actions, const QString &path, const QString &prefix)
+{
+    QStringList out = clashesIn(actions, path);
+    for (QAction *a : actions)
+        if (a->menu()) {
+            const QString title = prefix + plain(a->text());
+            out << clashesTree(a->menu()->actions(), title, title + QStringLiteral(" > "));
+        }
+    return out;
+}
+
 } // namespace
 
 QChar marked(const QString &text)
@@ -158,22 +179,14 @@ QStringList assigned(const QStringList &texts)
 
 void assign(QMenu *menu)
 {
-    if (!menu)
-        return;
-    assignActions(menu->actions());
-    for (QAction *a : menu->actions())
-        if (a->menu())
-            assign(a->menu());
+    if (menu)
+        assignTree(menu->actions());
 }
 
 void assign(QMenuBar *bar)
 {
-    if (!bar)
-        return;
-    assignActions(bar->actions());
-    for (QAction *a : bar->actions())
-        if (a->menu())
-            assign(a->menu());
+    if (bar)
+        assignTree(bar->actions());
 }
 
 void assignWindow(QWidget *window)
@@ -186,20 +199,9 @@ void assignWindow(QWidget *window)
 
 QStringList clashes(QMenu *menu, const QString &path)
 {
-    QStringList out = clashesIn(menu->actions(), path);
-    for (QAction *a : menu->actions())
-        if (a->menu())
-            out << clashes(a->menu(), path + QStringLiteral(" > ") + plain(a->text()));
-    return out;
+    return clashesTree(menu->actions(), path, path + QStringLiteral(" > "));
 }
 
-QStringList clashes(QMenuBar *bar)
-{
-    QStringList out = clashesIn(bar->actions(), QStringLiteral("menu bar"));
-    for (QAction *a : bar->actions())
-        if (a->menu())
-            out << clashes(a->menu(), plain(a->text()));
-    return out;
-}
+QStringList clashes(QMenuBar *bar) { return clashesTree(bar->actions(), QStringLiteral("menu bar"), QString()); }
 
 } // namespace Mnemonics

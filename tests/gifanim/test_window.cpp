@@ -119,6 +119,23 @@ struct Animator : TestEnv {
     }
 };
 
+// pexora --gif-animate ARGS..., its messages into *out.
+int run(const QStringList &args, QString *out)
+{
+    QTextStream err(out);
+    return runGifAnimateCommand(QStringList{"pexora", "--gif-animate"} + args, err);
+}
+
+// A small red BMP picture in the work folder.
+QString redBmp(TestEnv &env)
+{
+    Image red;
+    red.create(6, 4, 24, Qt::red);
+    const QString bmp = env.workPath("red.bmp");
+    EXPECT_TRUE(red.save(bmp, Image::Format::Bmp, 24));
+    return bmp;
+}
+
 } // namespace
 
 TEST(GifAnimatorWindow, LoadImageAtThreeOfFiveInsertsThereAndKeepsOrder)
@@ -393,14 +410,7 @@ TEST(GifAnimatorWindow, PreviewPlaysAtTheDelaysAndEscStops)
 TEST(GifAnimateCommand, BuildsTheFileFromImagesAndReportsProblems)
 {
     TestEnv env;
-    auto run = [](const QStringList &args, QString *out) {
-        QTextStream err(out);
-        return runGifAnimateCommand(QStringList{"pexora", "--gif-animate"} + args, err);
-    };
-    Image red;
-    red.create(6, 4, 24, Qt::red);
-    const QString bmp = env.workPath("red.bmp");
-    ASSERT_TRUE(red.save(bmp, Image::Format::Bmp, 24));
+    const QString bmp = redBmp(env);
     const QString out = env.workPath("out.gif");
     QString text;
     EXPECT_EQ(run({fixturePath("pil_anim.gif"), bmp, "--delay", "15", "--save", out}, &text), 0);
@@ -764,14 +774,7 @@ TEST(GifAnimatorWindow, PngPicturesComeInWithTheirTransparency)
 TEST(GifAnimateCommand, LoopSetsHowOftenTheFilePlays)
 {
     TestEnv env;
-    auto run = [](const QStringList &args, QString *out) {
-        QTextStream err(out);
-        return runGifAnimateCommand(QStringList{"pexora", "--gif-animate"} + args, err);
-    };
-    Image red;
-    red.create(6, 4, 24, Qt::red);
-    const QString bmp = env.workPath("red.bmp");
-    ASSERT_TRUE(red.save(bmp, Image::Format::Bmp, 24));
+    const QString bmp = redBmp(env);
     const QString out = env.workPath("out.gif");
     struct {
         QStringList loop;

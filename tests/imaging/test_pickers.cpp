@@ -29,6 +29,16 @@ void makePicture(const QString &path, int n, int w = 20, int h = 10)
     ASSERT_TRUE(img.save(path, f, f == Image::Format::Gif ? 8 : 24, 100));
 }
 
+// A folder of twenty pictures, p00.bmp to p19.bmp.
+QString twentyPictures(TestEnv &env)
+{
+    const QString dir = env.workPath(QStringLiteral("pics"));
+    QDir().mkpath(dir);
+    for (int i = 0; i < 20; ++i)
+        makePicture(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), i);
+    return dir;
+}
+
 QRgb slotColour(ImageLoaderDialog &d, int slot)
 {
     auto *v = d.findChild<ImageView *>(QStringLiteral("il_preview(%1)").arg(slot));
@@ -124,10 +134,7 @@ TEST(ImageLoader, LargeFilesShowOnlyTheirNameAndBrokenFilesGetAPlaceholder)
 TEST(ImageLoader, ScrollingPagesAndDropsLateThumbnails)
 {
     TestEnv env;
-    const QString dir = env.workPath(QStringLiteral("pics"));
-    QDir().mkpath(dir);
-    for (int i = 0; i < 20; ++i)
-        makePicture(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), i);
+    const QString dir = twentyPictures(env);
     ImageLoaderDialog d(*env.ctx);
     d.setFolder(dir);
     d.show();
@@ -156,10 +163,7 @@ TEST(ImageLoader, ScrollingPagesAndDropsLateThumbnails)
 TEST(ImageLoader, WheelScrollsByARow)
 {
     TestEnv env;
-    const QString dir = env.workPath(QStringLiteral("pics"));
-    QDir().mkpath(dir);
-    for (int i = 0; i < 20; ++i)
-        makePicture(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), i);
+    const QString dir = twentyPictures(env);
     ImageLoaderDialog d(*env.ctx);
     d.setFolder(dir);
     d.show();
