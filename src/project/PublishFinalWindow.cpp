@@ -98,21 +98,16 @@ PublishFinalWindow::PublishFinalWindow(DocumentHost &main)
     m_every = new QCheckBox(QStringLiteral("Find every reference (stylesheets, scripts, all attributes)"), this);
     m_every->setObjectName(QStringLiteral("all_references"));
     m_every->setChecked(m_ctx.settings().value(settingsKey(), false).toBool());
+    v->addWidget(m_every);
     // A link to a folder stands for the first of these pages in it.
-    auto *every = new QHBoxLayout;
-    every->addWidget(m_every);
-    every->addStretch(1);
-    auto *indexLabel = new QLabel(QStringLiteral("Index pages"), this);
-    every->addWidget(indexLabel);
+    auto *indexLabel = new QLabel(QStringLiteral("Index pages of folders"), this);
     m_indexPages = new QLineEdit(this);
     m_indexPages->setObjectName(QStringLiteral("index_pages"));
-    m_indexPages->setAccessibleName(QStringLiteral("Index pages"));
+    m_indexPages->setAccessibleName(QStringLiteral("Index pages of folders"));
     m_indexPages->setToolTip(QStringLiteral("A link to a folder is published as the first of these pages in it"));
     indexLabel->setBuddy(m_indexPages);
     m_indexPages->setText(SiteLists::indexNamesFrom(m_ctx.settings().value(SiteLists::indexNamesKey()).toString())
                               .join(QStringLiteral(", ")));
-    every->addWidget(m_indexPages, 1);
-    v->addLayout(every);
     m_lists.setIndexNames(indexPages());
     connect(m_every, &QCheckBox::toggled, this, [this](bool on) {
         m_ctx.settings().setValue(settingsKey(), on);
@@ -140,6 +135,8 @@ PublishFinalWindow::PublishFinalWindow(DocumentHost &main)
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("proj_name"));
     fields->addWidget(m_name, 1, 1);
+    fields->addWidget(indexLabel, 2, 0);
+    fields->addWidget(m_indexPages, 2, 1);
     v->addLayout(fields);
     connect(m_place, &QLineEdit::editingFinished, this, &PublishFinalWindow::leavePlace);
     connect(open, &QAbstractButton::clicked, this, &PublishFinalWindow::pickPlace);

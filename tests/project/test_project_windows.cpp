@@ -357,7 +357,7 @@ TEST_F(FinalSite, FolderLinksListTheirIndexPagesAndTheNamesAreASetting)
     ASSERT_TRUE(w);
     auto *names = child<QLineEdit>(w, "index_pages");
     EXPECT_EQ(names->text(), "index.html, index.htm, default.htm, default.html");
-    EXPECT_EQ(names->accessibleName(), "Index pages");
+    EXPECT_EQ(names->accessibleName(), "Index pages of folders");
     EXPECT_EQ(texts(w, "List1"), (QStringList{index, "guide/index.html", "old/index.html"}));
 
     names->setText(" default.htm,, ../x.html ,index.html");
