@@ -242,10 +242,11 @@ QString roffPiece(const Piece &p)
     return s;
 }
 
-QString roffUsage(const Program &program, const Form &form, bool withTestOptions)
+// The usage line as --help shows it (without the options for tests).
+QString roffUsage(const Program &program, const Form &form)
 {
     QStringList parts{QStringLiteral("\\fB") + roffText(program.name) + QStringLiteral("\\fR")};
-    for (const Piece &p : usagePieces(form, withTestOptions))
+    for (const Piece &p : usagePieces(form, false))
         parts.append(roffPiece(p));
     return parts.join(QLatin1Char(' '));
 }
@@ -512,7 +513,7 @@ QString manPage(const Program &program, const QString &templateText)
     for (const Form &f : program.forms) {
         if (!synopsis.isEmpty())
             synopsis += QStringLiteral(".br\n");
-        synopsis += roffUsage(program, f, false) + QLatin1Char('\n');
+        synopsis += roffUsage(program, f) + QLatin1Char('\n');
     }
     synopsis += QStringLiteral(".br\n\\fB") + roffText(program.name) + QStringLiteral("\\fR \\fB")
         + roffText(QStringLiteral("--help")) + QStringLiteral("\\fR | \\fB") + roffText(QStringLiteral("--help-all"))
@@ -525,7 +526,7 @@ QString manPage(const Program &program, const QString &templateText)
         for (const Form &f : program.forms) {
             if (f.group != group)
                 continue;
-            forms += QStringLiteral(".TP\n") + roffUsage(program, f, false) + QLatin1Char('\n');
+            forms += QStringLiteral(".TP\n") + roffUsage(program, f) + QLatin1Char('\n');
             forms += roffLine(f.summary) + QLatin1Char('\n');
             QString options;
             for (const Option &o : f.options) {
