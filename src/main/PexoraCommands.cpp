@@ -115,6 +115,10 @@ Program makeProgram()
              {.name = "all-references",
               .help = "Find every reference (stylesheets, scripts, every attribute), not only the first quoted "
                       "value of each tag."},
+             {.name = "index-pages", .valueName = "NAMES",
+              .help = "The names of a folder's index page, separated by commas and tried in order: a link to a "
+                      "folder stands for the first of them in it (default: the names the publishing window holds, "
+                      "at first index.html, index.htm, default.htm, default.html)."},
          },
          .run = [](int &, char **) { return runPublishCommand(QCoreApplication::arguments()); }},
 

@@ -109,7 +109,7 @@ TEST(Commands, HelpAndVersionWithoutADisplay)
     for (const char *line : {"Pexora 2.0, a desktop HTML authoring environment.\n",
                              "\nDocuments and windows:\n  pexora [--home DIR] [--no-splash] [FILE...]\n",
                              "\nPublishing:\n  pexora --publish DOCUMENT --place DIR [--name NAME] [--home APPDIR]\n"
-                             "      [--all-references]\n",
+                             "      [--all-references] [--index-pages NAMES]\n",
                              "\nPictures:\n  pexora --convert SOURCE... --to jpeg|gif|bmp --dest DIR [--prefix TEXT]\n",
                              "  pexora --image-edit FILE [--apply STEP]... --save\n",
                              "      --save OUT.gif          Write the animation to OUT.gif.\n"})
