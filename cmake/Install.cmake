@@ -6,7 +6,9 @@
 #   share/applications/         NAME.desktop
 #   share/metainfo/             org.pexora.Name.metainfo.xml
 #   share/icons/hicolor/        NAME.png at the usual sizes and NAME.svg
-#   share/man/man1/             NAME.1.gz
+#   share/man/man1/             NAME.1.gz (made from man/NAME.1.in and the
+#                               program's table of command-line forms)
+#   share/bash-completion/completions/NAME   its bash completion (from the table)
 #   share/mime/packages/        pexora.xml (wizard and project files)
 # A new program needs only pexora_program(TARGET) and its files in packaging/.
 # The program finds its data in ../share/pexora (core/DataLocations).
@@ -37,13 +39,13 @@ install(CODE "
        FILES \${_folders} PATTERN \"__TEMP.HTM\" EXCLUDE)
 ")
 
-set(_manpages)
+set(_made)
 foreach(p IN LISTS PEXORA_PROGRAMS)
   string(SUBSTRING ${p} 0 1 _first)
   string(SUBSTRING ${p} 1 -1 _rest)
   string(TOUPPER ${_first} _first)
   set(_files
-    ${_pkg}/${p}.desktop ${_pkg}/org.pexora.${_first}${_rest}.metainfo.xml ${_pkg}/man/${p}.1 ${_pkg}/icons/${p}.svg)
+    ${_pkg}/${p}.desktop ${_pkg}/org.pexora.${_first}${_rest}.metainfo.xml ${_pkg}/man/${p}.1.in ${_pkg}/icons/${p}.svg)
   foreach(s IN LISTS PEXORA_ICON_SIZES)
     list(APPEND _files ${_pkg}/icons/hicolor/${s}x${s}/apps/${p}.png)
   endforeach()
@@ -59,16 +61,28 @@ foreach(p IN LISTS PEXORA_PROGRAMS)
     install(FILES ${_pkg}/icons/hicolor/${s}x${s}/apps/${p}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${s}x${s}/apps)
   endforeach()
-  # Manual pages go compressed, as Debian wants them.
-  set(_gz ${CMAKE_BINARY_DIR}/man/${p}.1.gz)
-  add_custom_command(OUTPUT ${_gz}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND sh -c "gzip -9n -c '${_pkg}/man/${p}.1' > '${_gz}'"
-    DEPENDS ${_pkg}/man/${p}.1 VERBATIM)
-  list(APPEND _manpages ${_gz})
-  install(FILES ${_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The manual page and the bash completion script are made from the
+  # program's table of forms (src/main/CommandLine), so they list what the
+  # program accepts; the page goes compressed, as Debian wants it. Only a
+  # full build has the tables.
+  if(TARGET pexora_cli_files)
+    set(_man ${CMAKE_BINARY_DIR}/man/${p}.1)
+    set(_bash ${CMAKE_BINARY_DIR}/completions/${p})
+    add_custom_command(OUTPUT ${_man} ${_man}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+      COMMAND pexora_cli_files man ${p} ${_pkg}/man/${p}.1.in ${_man}
+      COMMAND sh -c "gzip -9n -c '${_man}' > '${_man}.gz'"
+      DEPENDS pexora_cli_files ${_pkg}/man/${p}.1.in VERBATIM)
+    add_custom_command(OUTPUT ${_bash}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/completions
+      COMMAND pexora_cli_files bash ${p} ${_bash}
+      DEPENDS pexora_cli_files VERBATIM)
+    list(APPEND _made ${_man}.gz ${_bash})
+    install(FILES ${_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${_bash} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  endif()
 endforeach()
-add_custom_target(pexora_manpages ALL DEPENDS ${_manpages})
+add_custom_target(pexora_manpages ALL DEPENDS ${_made})
 install(FILES ${_pkg}/pexora-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME pexora.xml)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pexora RENAME copyright)
 

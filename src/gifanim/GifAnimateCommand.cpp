@@ -8,7 +8,10 @@
 
 namespace {
 
-const char *const Usage = "usage: pexora --gif-animate FILE... [--delay N] [--loop N|forever|once] [--save OUT.gif]";
+// The forms' lines as `pexora --help` shows them.
+const char *const Usage =
+    "Usage: pexora --gif-animate FILE... [--delay N] [--loop N|forever|once] [--home DIR] [--no-splash]\n"
+    "       pexora --gif-animate FILE... [--delay N] [--loop N|forever|once] --save OUT.gif";
 
 } // namespace
 

@@ -9,9 +9,11 @@
 
 namespace {
 
+// The form's line as `pexora --help` shows it.
 const char *const Usage =
-    "usage: pexora --convert SOURCE... --to jpeg|gif|bmp --dest DIR [--prefix TEXT] [--quality N] [--bits N]\n"
-    "              [--dither none|floyd-steinberg|stucki|burkes|sierra|stevenson-arce|jarvis|ordered] [--overwrite]";
+    "Usage: pexora --convert SOURCE... --to jpeg|gif|bmp --dest DIR [--prefix TEXT] [--quality N] [--bits N] "
+    "[--dither METHOD] [--overwrite]\n"
+    "METHOD: none, floyd-steinberg, stucki, burkes, sierra, stevenson-arce, jarvis or ordered";
 
 int usage(QTextStream &err, const QString &problem)
 {

@@ -8,9 +8,12 @@ using namespace ImageEdits;
 
 namespace {
 
+// The forms' lines as `pexora --help` shows them, and the steps.
 const char *const Usage =
-    "usage: pexora --image-edit FILE [--apply STEP]... [--save | --save-as OUT --format JPEG|GIF|BMP\n"
-    "              [--depth 24|8|4] [--quality 5-100]]\n"
+    "Usage: pexora --image-edit FILE [--apply STEP]... [--home DIR] [--no-splash] [DOCUMENT...]\n"
+    "       pexora --image-edit FILE [--apply STEP]... --save\n"
+    "       pexora --image-edit FILE [--apply STEP]... --save-as OUT --format JPEG|GIF|BMP [--depth 24|8|4] "
+    "[--quality 5-100]\n"
     "STEP: flip-horizontal, flip-vertical, rotate=ANGLE, resize=W,H, resize-percent=P, canvas=W,H,PLACE[,#RRGGBB],\n"
     "      colour=BITS[,current|optimized|windows[,DITHER]], emboss=DIR,DEPTH, shadow=D,B,S,CORNER[,#RRGGBB],\n"
     "      text=X,Y,left|center|right,FAMILY,POINTS,#RRGGBB,TEXT, button=CORNER,W,straight|ramp, undo, redo\n"
@@ -51,8 +54,13 @@ bool imageEditSaves(int argc, char *argv[])
     return false;
 }
 
-bool parseImageEditArgs(const QStringList &args, ImageEditArgs &o, QTextStream &err)
+bool parseImageEditArgs(const QStringList &args, ImageEditArgs &o, QString *problemOut)
 {
+    auto fail = [problemOut](const QString &problem) {
+        if (problemOut)
+            *problemOut = problem;
+        return false;
+    };
     o = ImageEditArgs{};
     QString format, depth, quality;
     bool haveFile = false;
@@ -70,7 +78,7 @@ bool parseImageEditArgs(const QStringList &args, ImageEditArgs &o, QTextStream &
         }
         if (a == QLatin1String("--save")) {
             if (o.save)
-                return usage(err, QStringLiteral("--save given twice"));
+                return fail(QStringLiteral("--save given twice"));
             o.save = true;
             continue;
         }
@@ -83,28 +91,28 @@ bool parseImageEditArgs(const QStringList &args, ImageEditArgs &o, QTextStream &
             a = a.left(eq);
         } else if (valued.contains(a) || windowValued.contains(a)) {
             if (i + 1 >= args.size())
-                return usage(err, QStringLiteral("%1 needs a value").arg(a));
+                return fail(QStringLiteral("%1 needs a value").arg(a));
             value = args[++i];
         }
         if (windowValued.contains(a))
             continue;
         if (!valued.contains(a))
-            return usage(err, QStringLiteral("unknown option %1").arg(a));
+            return fail(QStringLiteral("unknown option %1").arg(a));
         if (a == QLatin1String("--image-edit")) {
             if (haveFile)
-                return usage(err, QStringLiteral("--image-edit takes one FILE"));
+                return fail(QStringLiteral("--image-edit takes one FILE"));
             o.file = value;
             haveFile = true;
         } else if (a == QLatin1String("--apply")) {
             EditStep step;
             QString problem;
             if (!parseStep(value, step, &problem))
-                return usage(err, problem);
+                return fail(problem);
             o.stepTexts.append(value);
             o.steps.append(step);
         } else if (a == QLatin1String("--save-as")) {
             if (o.saveAs)
-                return usage(err, QStringLiteral("--save-as given twice"));
+                return fail(QStringLiteral("--save-as given twice"));
             o.saveAs = true;
             o.out = value;
         } else if (a == QLatin1String("--format")) {
@@ -118,19 +126,19 @@ bool parseImageEditArgs(const QStringList &args, ImageEditArgs &o, QTextStream &
         }
     }
     if (!haveFile || o.file.isEmpty())
-        return usage(err, QStringLiteral("FILE is missing"));
+        return fail(QStringLiteral("FILE is missing"));
     if ((o.save || o.saveAs) && !o.documents.isEmpty())
-        return usage(err, QStringLiteral("unexpected argument %1").arg(o.documents.first()));
+        return fail(QStringLiteral("unexpected argument %1").arg(o.documents.first()));
     if (o.save && o.saveAs)
-        return usage(err, QStringLiteral("--save and --save-as exclude each other"));
+        return fail(QStringLiteral("--save and --save-as exclude each other"));
     if (!o.saveAs && (!format.isEmpty() || !depth.isEmpty() || !quality.isEmpty()))
-        return usage(err, QStringLiteral("--format, --depth and --quality belong to --save-as"));
+        return fail(QStringLiteral("--format, --depth and --quality belong to --save-as"));
     if ((o.save || o.saveAs) && !o.show.isEmpty())
-        return usage(err, QStringLiteral("--show opens the editor and cannot be combined with saving"));
+        return fail(QStringLiteral("--show opens the editor and cannot be combined with saving"));
     if (!o.saveAs)
         return true;
     if (o.out.isEmpty())
-        return usage(err, QStringLiteral("--save-as needs a file name"));
+        return fail(QStringLiteral("--save-as needs a file name"));
     if (format == QLatin1String("JPEG") || format == QLatin1String("JPG"))
         o.format = Image::Format::Jpeg;
     else if (format == QLatin1String("GIF"))
@@ -138,27 +146,35 @@ bool parseImageEditArgs(const QStringList &args, ImageEditArgs &o, QTextStream &
     else if (format == QLatin1String("BMP"))
         o.format = Image::Format::Bmp;
     else if (format.isEmpty())
-        return usage(err, QStringLiteral("--save-as needs --format"));
+        return fail(QStringLiteral("--save-as needs --format"));
     else
-        return usage(err, QStringLiteral("unknown format %1").arg(format));
+        return fail(QStringLiteral("unknown format %1").arg(format));
     o.depth = o.format == Image::Format::Gif ? 8 : 24;
     if (!depth.isEmpty()) {
         bool ok = false;
         const int d = depth.toInt(&ok);
         if (!ok || !Image::offeredDepth(o.format, d))
-            return usage(err, QStringLiteral("--depth %1 does not fit %2").arg(depth, format));
+            return fail(QStringLiteral("--depth %1 does not fit %2").arg(depth, format));
         o.depth = d;
     }
     if (!quality.isEmpty()) {
         bool ok = false;
         const int q = quality.toInt(&ok);
         if (o.format != Image::Format::Jpeg)
-            return usage(err, QStringLiteral("--quality is for JPEG only"));
+            return fail(QStringLiteral("--quality is for JPEG only"));
         if (!ok || q < 5 || q > 100)
-            return usage(err, QStringLiteral("--quality must be 5 to 100"));
+            return fail(QStringLiteral("--quality must be 5 to 100"));
         o.quality = q;
     }
     return true;
+}
+
+bool parseImageEditArgs(const QStringList &args, ImageEditArgs &out, QTextStream &err)
+{
+    QString problem;
+    if (parseImageEditArgs(args, out, &problem))
+        return true;
+    return usage(err, problem);
 }
 
 int runImageEditCommand(const QStringList &args)

@@ -37,5 +37,7 @@ bool wantsImageEditCommand(int argc, char *argv[]);
 bool imageEditSaves(int argc, char *argv[]);
 // Parses the arguments; false with a usage message on err (exit status 2).
 bool parseImageEditArgs(const QStringList &args, ImageEditArgs &out, QTextStream &err);
+// The same, with the problem (without the usage text) in *problem.
+bool parseImageEditArgs(const QStringList &args, ImageEditArgs &out, QString *problem);
 int runImageEditCommand(const QStringList &args);
 int runImageEditCommand(const QStringList &args, QTextStream &err);

@@ -442,7 +442,7 @@ TEST(GifAnimateCommand, BuildsTheFileFromImagesAndReportsProblems)
                                    QStringList{"a.gif", "--save"}}) {
         text.clear();
         EXPECT_EQ(run(bad, &text), 2) << bad.join(' ').toStdString();
-        EXPECT_TRUE(text.contains("usage: pexora --gif-animate")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Usage: pexora --gif-animate")) << text.toStdString();
     }
 }
 

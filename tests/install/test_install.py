@@ -3,9 +3,9 @@
 
 test_install.py Files|Prefix|Package SOURCE_DIR BUILD_DIR
 
-Files    the desktop entries, AppStream metainfo, MIME types and manual pages
-         pass Debian's tools, and the manual pages name every option the
-         programs accept.
+Files    the desktop entries, AppStream metainfo, MIME types and the manual
+         pages the build made pass Debian's tools, and the manual pages name
+         every option the programs accept.
 Prefix   `cmake --install` into a temporary prefix; the installed programs run
          offscreen against the installed data.
 Package  `cpack -G DEB` from the build folder (nothing is rebuilt), the package
@@ -138,7 +138,10 @@ def test_files(source, build):
                 w, h = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
                 check(head[:8] == b"\x89PNG\r\n\x1a\n" and (w, h) == (s, s), "%s is a %dx%d PNG" % (png, s, s))
 
-            page = os.path.join(pkg, "man", program + ".1")
+            # The manual page as the build made it from man/NAME.1.in and the table of forms.
+            page = os.path.join(build, "man", program + ".1")
+            if not check(os.path.exists(page), "the build made %s" % page):
+                continue
             env = dict(os.environ, LC_ALL="C.UTF-8", MANROFFSEQ="")
             code, out, err = run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page], env=env)
             check(code == 0 and err.strip() == "", "man --warnings %s: %s" % (page, err))
@@ -184,7 +187,7 @@ def run_installed(root, prefix, tmp):
     check(not os.path.exists(os.path.join(share, "pxa.cfg")), "no settings of a build run are installed")
     for p in PROGRAMS:
         for rel in ["applications/%s.desktop" % p, "metainfo/" + metainfo_name(p), "man/man1/%s.1.gz" % p,
-                    "icons/hicolor/scalable/apps/%s.svg" % p] + \
+                    "icons/hicolor/scalable/apps/%s.svg" % p, "bash-completion/completions/%s" % p] + \
                    ["icons/hicolor/%dx%d/apps/%s.png" % (s, s, p) for s in ICON_SIZES]:
             check(os.path.exists(os.path.join(prefix, "share", rel)), "share/%s is installed" % rel)
         man = os.path.join(prefix, "share", "man", "man1", p + ".1.gz")
