@@ -195,6 +195,42 @@ QByteArray escapeText(const QString &s)
     return out;
 }
 
+enum class DoctypeKind { Html, Quirky, AlmostStandards, Obsolete };
+
+// How browsers take a DOCTYPE (the quirks mode rules of HTML, by their
+// public identifier prefixes).
+DoctypeKind doctypeKind(const Node &d)
+{
+    const QByteArray pub = d.publicId.toLower();
+    const QByteArray sys = d.systemId.toLower();
+    if (d.name == "html" && !d.hasPublicId && (!d.hasSystemId || d.systemId == "about:legacy-compat"))
+        return DoctypeKind::Html;
+    static const char *const quirkyPrefixes[] = {
+        "+//silmaril//dtd html pro v0r11 19970101//", "-//as//dtd html 3.0 aswedit + extensions//",
+        "-//advasoft ltd//dtd html 3.0 aswedit + extensions//", "-//ietf//dtd html", "-//metrius//dtd metrius presentational//",
+        "-//microsoft//dtd internet explorer", "-//netscape comm. corp.//dtd", "-//o'reilly and associates//dtd html",
+        "-//spyglass//dtd html 2.0 extended//", "-//sq//dtd html 2.0 hotmetal + extensions//",
+        "-//sun microsystems corp.//dtd hotjava html//", "-//sun microsystems corp.//dtd hotjava strict html//",
+        "-//softquad software//dtd hotmetal pro", "-//softquad//dtd hotmetal pro", "-//w3c//dtd html 3 1995-03-24//",
+        "-//w3c//dtd html 3.2", "-//w3c//dtd html 4.0 frameset//", "-//w3c//dtd html 4.0 transitional//",
+        "-//w3c//dtd html experimental", "-//w3c//dtd w3 html//", "-//w3o//dtd w3 html 3.0//",
+        "-//webtechs//dtd mozilla html"};
+    if (d.name != "html" || pub == "-//w3o//dtd w3 html strict 3.0//en//" || pub == "-/w3c/dtd html 4.0 transitional/en"
+        || pub == "html" || sys == "http://www.ibm.com/data/dtd/v11/ibmxhtml1-transitional.dtd")
+        return DoctypeKind::Quirky;
+    for (const char *prefix : quirkyPrefixes)
+        if (pub.startsWith(prefix))
+            return DoctypeKind::Quirky;
+    const bool html401Loose = pub.startsWith("-//w3c//dtd html 4.01 frameset//")
+        || pub.startsWith("-//w3c//dtd html 4.01 transitional//");
+    if (html401Loose && !d.hasSystemId)
+        return DoctypeKind::Quirky;
+    if (html401Loose || pub.startsWith("-//w3c//dtd xhtml 1.0 frameset//")
+        || pub.startsWith("-//w3c//dtd xhtml 1.0 transitional//"))
+        return DoctypeKind::AlmostStandards;
+    return DoctypeKind::Obsolete;
+}
+
 class Checker
 {
 public:
@@ -255,18 +291,25 @@ void Checker::documentRules()
     const int doctype = m_doc.doctype();
     if (doctype >= 0 && enabled("doctype")) {
         const Node &d = m_doc.node(doctype);
-        const bool plain = d.name == "html" && !d.hasPublicId
-            && (!d.hasSystemId || d.systemId == "about:legacy-compat");
-        if (!plain)
+        switch (doctypeKind(d)) {
+        case DoctypeKind::Html:
+            break;
+        case DoctypeKind::Quirky:
+            add("doctype", d.range, QStringLiteral("Quirky doctype. Expected “<!DOCTYPE html>”."));
+            break;
+        case DoctypeKind::AlmostStandards:
+            add("doctype", d.range, QStringLiteral("Almost standards mode doctype. Expected “<!DOCTYPE html>”."));
+            break;
+        case DoctypeKind::Obsolete:
             add("doctype", d.range, QStringLiteral("Obsolete doctype. Expected “<!DOCTYPE html>”."));
+            break;
+        }
     }
     const int html = m_doc.firstElement("html");
     const int head = m_doc.firstElement("head");
-    // Whether this is a page at all rather than a piece of one: it has a
-    // DOCTYPE or an HTML, HEAD or BODY tag.
-    const bool page = doctype >= 0 || html >= 0 || head >= 0 || m_doc.firstElement("body") >= 0
-        || m_doc.firstElement("frameset") >= 0;
-    if (enabled("html-lang") && page) {
+    // Every file checked is a page of its own (as browsers and the Nu Html
+    // Checker take it), pieces included by a server too.
+    if (enabled("html-lang")) {
         if (html >= 0) {
             const Node &h = m_doc.node(html);
             if (!h.attribute("lang") && !h.attribute("xml:lang")) {
@@ -283,7 +326,7 @@ void Checker::documentRules()
                              {at, 0, (doctype >= 0 ? "\n" : "") + ("<html lang=\"" + m_options.language + "\">") + (doctype >= 0 ? "" : "\n")}};
         }
     }
-    if (enabled("title") && page) {
+    if (enabled("title")) {
         int title = -1;
         for (size_t i = 0; i < m_doc.nodes().size(); ++i) {
             const Node &n = m_doc.nodes()[i];

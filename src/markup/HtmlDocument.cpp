@@ -219,7 +219,7 @@ private:
     void closeByEndTag(const QByteArray &name, Token &t, Scope scope);
     bool adoptionAgency(Token &t);
     void endOfFile(qsizetype at);
-    void closeP(qsizetype at);
+    void closeP(Range tag);
 
     HtmlDocument &m_doc;
     HtmlTokenizer m_tok;
@@ -422,14 +422,18 @@ void TreeBuilder::startBody(qsizetype at)
     m_bodyStarted = true;
 }
 
-void TreeBuilder::closeP(qsizetype at)
+void TreeBuilder::closeP(Range tag)
 {
+    const qsizetype at = tag.start;
     if (inScope("p", Scope::Button) < 0)
         return;
     generateImpliedEndTags(at, "p");
     const int i = inScope("p", Scope::Button);
-    if (i >= 0)
-        popTo(size_t(i), {at, at}, false);
+    if (i < 0)
+        return;
+    if (size_t(i) + 1 != m_stack.size())
+        error("unclosed-element", tag, QStringLiteral("End tag “p” implied, but there were open elements."), -1);
+    popTo(size_t(i), {at, at}, false);
 }
 
 void TreeBuilder::run()
@@ -486,6 +490,7 @@ void TreeBuilder::text(Token &t)
     const bool raw = !m_stack.empty() && !m_stack.back().foreign
         && among(m_stack.back().name, {"title", "textarea", "style", "script", "xmp", "iframe", "noembed", "noframes",
                                        "plaintext"});
+    const bool inTable = !inForeign() && among(currentName(), {"table", "tbody", "thead", "tfoot", "tr"});
     if (!raw && (!t.whitespaceOnly || t.kind == Token::Cdata)) {
         noDoctypeYet({t.range.start, t.range.start});
         if (m_mode == Mode::AfterBody) {
@@ -494,14 +499,13 @@ void TreeBuilder::text(Token &t)
         }
         if (m_mode != Mode::InBody)
             startBody(t.range.start);
-        const QByteArray &cur = currentName();
-        if (!inForeign() && among(cur, {"table", "tbody", "thead", "tfoot", "tr"}))
+        if (inTable)
             error("misplaced-tag", t.range, QStringLiteral("Misplaced non-space characters inside a table."), -1);
-        if (!inForeign())
-            reconstructFormatting();
-    } else if (m_mode == Mode::Initial || m_mode == Mode::BeforeHead) {
-        // Space before the page starts belongs to no element.
     }
+    // Text in the body (spaces too) opens again the formatting elements
+    // that a misnested end tag closed.
+    if (!raw && m_mode == Mode::InBody && !inTable && !inForeign())
+        reconstructFormatting();
     Node n;
     n.kind = NodeKind::Text;
     n.range = t.range;
@@ -576,6 +580,10 @@ void TreeBuilder::startTagInBody(Token &t)
     const QByteArray name = t.name;
     const qsizetype at = t.range.start;
 
+    if (t.selfClosing && !isVoid(name) && name != "svg" && name != "math")
+        error("tag-syntax", t.range,
+              QStringLiteral("Self-closing syntax (“/>”) used on a non-void HTML element. "
+                             "Ignoring the slash and treating as a start tag."), -1);
     if (isTablePart(name)) {
         tablePartStart(t);
         return;
@@ -608,7 +616,7 @@ void TreeBuilder::startTagInBody(Token &t)
                                  "Nested forms are not allowed. Ignoring the tag."), -1);
             return;
         }
-        closeP(at);
+        closeP(t.range);
         if (isHeading(name) && !m_stack.empty() && isHeading(m_stack.back().name) && !m_stack.back().foreign) {
             error("misnested-tag", t.range, QStringLiteral("Heading cannot be a child of another heading."), -1);
             popImplied(at, false);
@@ -678,10 +686,6 @@ void TreeBuilder::startTagInBody(Token &t)
         insertElement(t, false);
         return;
     }
-    if (t.selfClosing)
-        error("tag-syntax", t.range,
-              QStringLiteral("Self-closing syntax (“/>”) used on a non-void HTML element. "
-                             "Ignoring the slash and treating as a start tag."), -1);
     const int idx = insertElement(t, true);
     if (isFormatting(name)) {
         m_formatting.push_back({m_stack.back().uid, idx, name});
@@ -859,7 +863,7 @@ void TreeBuilder::closeByEndTag(const QByteArray &name, Token &t, Scope scope)
         // Table parts above a cell or row close without a word.
         bool needed = false;
         for (size_t k = size_t(i) + 1; k < m_stack.size(); ++k)
-            if (m_stack[k].node >= 0 && !endTagOptional(m_stack[k].name))
+            if (!endTagOptional(m_stack[k].name))
                 needed = true;
         if (needed)
             error("unclosed-element", t.range,
@@ -915,7 +919,7 @@ void TreeBuilder::endTag(Token &t)
                 keep = k + 1;
         bool needed = false;
         for (size_t k = keep; k < m_stack.size(); ++k)
-            if (m_stack[k].node >= 0 && !endTagOptional(m_stack[k].name))
+            if (!endTagOptional(m_stack[k].name))
                 needed = true;
         if (needed)
             error("unclosed-element", t.range,
@@ -982,7 +986,7 @@ void TreeBuilder::endTag(Token &t)
         }
         generateImpliedEndTags(at);
         if (m_stack.back().name != name)
-            error("misnested-tag", t.range, QStringLiteral("End tag “%1” seen, but there were open elements.").arg(q(name)), -1);
+            error("unclosed-element", t.range, QStringLiteral("End tag “%1” seen, but there were open elements.").arg(q(name)), -1);
         const Open &o = m_stack[size_t(i)];
         popTo(size_t(i), t.range, o.name == name);
         return;
@@ -1034,7 +1038,7 @@ void TreeBuilder::endOfFile(qsizetype at)
         noDoctypeYet({at, at});
     bool needed = false;
     for (const Open &o : m_stack)
-        if (o.node >= 0 && !endTagOptional(o.name))
+        if (!endTagOptional(o.name))
             needed = true;
     if (needed)
         error("unclosed-element", {at, at}, QStringLiteral("End of file seen and there were open elements."), -1);

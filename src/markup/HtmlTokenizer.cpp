@@ -389,6 +389,8 @@ void HtmlTokenizer::readDoctype(Token &t)
     if (startsWithNoCase(d, n, i, "public")) {
         i += 6;
         t.hasPublicId = quoted(t.publicId);
+        if (t.hasPublicId && i < n && (d[i] == '"' || d[i] == '\''))
+            error("doctype", {at, i}, QStringLiteral("No space between the doctype public and system identifiers."));
         t.hasSystemId = quoted(t.systemId);
     } else if (startsWithNoCase(d, n, i, "system")) {
         i += 6;
@@ -471,8 +473,10 @@ void HtmlTokenizer::readTag(Token &t, bool endTag)
             c = d[i];
             if (c == '"' || c == '\'')
                 error("tag-syntax", {i, i + 1}, QStringLiteral("Quote in attribute name. Probable cause: Matching quote missing somewhere earlier."));
+            else if (c == '<' && i == a.nameRange.start)
+                error("tag-syntax", {i, i + 1}, QStringLiteral("Saw “<” when expecting an attribute name. Probable cause: Missing “>” immediately before."));
             else if (c == '<')
-                error("tag-syntax", {i, i + 1}, QStringLiteral("Saw “<” in an attribute name. Probable cause: “>” missing immediately before."));
+                error("tag-syntax", {i, i + 1}, QStringLiteral("“<” in attribute name. Probable cause: “>” missing immediately before."));
             ++i;
         }
         a.nameRange.end = i;
