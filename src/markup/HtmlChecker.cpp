@@ -259,6 +259,24 @@ private:
     void documentRules();
     void elementRules();
     bool hasAccessibleText(int node) const;
+    // An IMG may go without ALT when it has a title or is the one picture
+    // of a FIGURE with a caption.
+    bool altExempt(int img) const
+    {
+        const Node &n = m_doc.node(img);
+        if (const Attribute *t = n.attribute("title"); t && !blank(t->value))
+            return true;
+        for (int p = n.parent; p >= 0; p = m_doc.node(p).parent) {
+            const Node &a = m_doc.node(p);
+            if (a.name != "figure")
+                continue;
+            for (int c : a.children)
+                if (m_doc.node(c).name == "figcaption")
+                    return true;
+            break;
+        }
+        return false;
+    }
     qsizetype afterTagName(const Node &n) const { return n.range.start + 1 + n.name.size(); }
 
     const HtmlDocument &m_doc;
@@ -351,7 +369,9 @@ void Checker::documentRules()
                 text = QFileInfo(m_options.filePath).completeBaseName();
             if (text.isEmpty())
                 text = QStringLiteral("Untitled");
-            Problem &p = add("title", {at, at}, QStringLiteral("The page has no “title” element."));
+            // Reported where the head ends, the fix right after its start.
+            const qsizetype headEnd = head >= 0 ? m_doc.node(head).endTag.start : at;
+            Problem &p = add("title", {headEnd, headEnd}, QStringLiteral("The page has no “title” element."));
             p.fix = QuickFix{QStringLiteral("Add a title"), {at, 0, "<title>" + escapeText(text) + "</title>"}};
         } else {
             const Node &t = m_doc.node(title);
@@ -433,7 +453,7 @@ void Checker::elementRules()
         }
         if (n.foreign)
             continue;
-        if (n.name == "img" && enabled("img-alt") && !n.attribute("alt")) {
+        if (n.name == "img" && enabled("img-alt") && !n.attribute("alt") && !altExempt(int(i))) {
             Problem &p = add("img-alt", n.range, QStringLiteral("An “img” element must have an “alt” attribute."));
             p.fix = QuickFix{QStringLiteral("Add alt=\"\""), {afterTagName(n), 0, " alt=\"\""}};
         }

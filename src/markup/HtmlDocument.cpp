@@ -141,13 +141,14 @@ public:
     void run();
 
 private:
-    enum class Mode { Initial, BeforeHead, InHead, AfterHead, InBody, AfterBody };
+    enum class Mode { Initial, BeforeHead, InHead, AfterHead, InBody, AfterBody, AfterAfterBody };
     struct Open {
         int node = -1;       // -1: an element the parser made up (a copy of a formatting element)
         QByteArray name;
         int uid = 0;
         bool foreign = false;
         bool integrationPoint = false;
+        bool reported = false; // its missing end tag has been reported
     };
     struct Formatting {
         int uid = 0;  // 0: a marker (cells, captions, applets, objects, marquees, templates)
@@ -193,6 +194,7 @@ private:
     }
     // Pops the current element, ending it without an end tag at `at`.
     void popImplied(qsizetype at, bool report, qsizetype reportAt = -1);
+    void reportUnclosed(Open &o, qsizetype closedAt);
     // Pops up to and including stack entry `index`, reporting the elements
     // above it that need an end tag; the last one ends with `endTag` when
     // given.
@@ -229,7 +231,6 @@ private:
     int m_uid = 0;
     int m_head = -1, m_body = -1, m_html = -1, m_form = -1;
     bool m_headImplied = false, m_bodyStarted = false;
-    bool m_bodyEnded = false; // "</body>" or "</html>" seen
 };
 
 int TreeBuilder::insertElement(Token &t, bool push, bool foreign)
@@ -273,17 +274,25 @@ int TreeBuilder::insertElement(Token &t, bool push, bool foreign)
 
 void TreeBuilder::popImplied(qsizetype at, bool report, qsizetype reportAt)
 {
-    const Open o = m_stack.back();
+    Open o = m_stack.back();
     m_stack.pop_back();
     if (o.node >= 0) {
         Node &n = m_doc.m_nodes[size_t(o.node)];
         if (!n.hasEndTag)
             n.endTag = {at, at};
-        if (report && !endTagOptional(o.name) && !n.hasEndTag)
-            error("unclosed-element", n.range, QStringLiteral("Unclosed element “%1”.").arg(q(o.name)), o.node,
-                  reportAt >= 0 ? reportAt : at);
     }
+    if (report)
+        reportUnclosed(o, reportAt >= 0 ? reportAt : at);
     m_tok.setAllowCdata(inForeign());
+}
+
+void TreeBuilder::reportUnclosed(Open &o, qsizetype closedAt)
+{
+    if (o.reported || o.node < 0 || endTagOptional(o.name) || m_doc.m_nodes[size_t(o.node)].hasEndTag)
+        return;
+    o.reported = true;
+    const Node &n = m_doc.m_nodes[size_t(o.node)];
+    error("unclosed-element", n.range, QStringLiteral("Unclosed element “%1”.").arg(q(o.name)), o.node, closedAt);
 }
 
 void TreeBuilder::popTo(size_t index, Range endTag, bool hasEndTag)
@@ -493,8 +502,10 @@ void TreeBuilder::text(Token &t)
     const bool inTable = !inForeign() && among(currentName(), {"table", "tbody", "thead", "tfoot", "tr"});
     if (!raw && (!t.whitespaceOnly || t.kind == Token::Cdata)) {
         noDoctypeYet({t.range.start, t.range.start});
-        if (m_mode == Mode::AfterBody) {
-            error("content-after-body", t.range, QStringLiteral("Non-space character after body."), -1);
+        if (m_mode == Mode::AfterBody || m_mode == Mode::AfterAfterBody) {
+            error("content-after-body", t.range,
+                  m_mode == Mode::AfterBody ? QStringLiteral("Non-space character after body.")
+                                            : QStringLiteral("Non-space character in page trailer."), -1);
             m_mode = Mode::InBody;
         }
         if (m_mode != Mode::InBody)
@@ -566,8 +577,8 @@ void TreeBuilder::startTag(Token &t)
         startTagInBody(t);
         return;
     }
-    if (m_mode == Mode::AfterBody) {
-        error("content-after-body", t.range, QStringLiteral("Stray start tag “%1” after the end of the body.").arg(q(name)), -1);
+    if (m_mode == Mode::AfterBody || m_mode == Mode::AfterAfterBody) {
+        error("stray-start-tag", t.range, QStringLiteral("Stray start tag “%1”.").arg(q(name)), -1);
         m_mode = Mode::InBody;
     }
     if (m_mode != Mode::InBody)
@@ -722,6 +733,15 @@ void TreeBuilder::tablePartStart(Token &t)
         auto closeContext = [&] {
             generateImpliedEndTags(at);
             const bool open = int(m_stack.size()) - 1 != i;
+            if (open && (ctx == "td" || ctx == "th")) {
+                bool needed = false;
+                for (size_t k = size_t(i) + 1; k < m_stack.size(); ++k)
+                    if (!endTagOptional(m_stack[k].name))
+                        needed = true;
+                if (needed)
+                    error("unclosed-element", t.range,
+                          QStringLiteral("A table cell was implicitly closed, but there were open elements."), -1);
+            }
             popTo(size_t(i), {at, at}, false);
             if (ctx == "td" || ctx == "th" || ctx == "caption")
                 clearFormattingToMarker();
@@ -757,8 +777,10 @@ void TreeBuilder::tablePartStart(Token &t)
         }
         if (ctx == "tbody" || ctx == "thead" || ctx == "tfoot") {
             if (name == "tr" || name == "td" || name == "th") {
-                if (name != "tr")
+                if (name != "tr") {
+                    error("misplaced-tag", t.range, QStringLiteral("“%1” start tag in table body.").arg(q(name)), -1);
                     pushOpen(-1, "tr"); // TR implied
+                }
                 insertElement(t, true);
                 if (name != "tr")
                     m_formatting.push_back({0, -1, {}});
@@ -774,8 +796,10 @@ void TreeBuilder::tablePartStart(Token &t)
         }
         if (name == "tr" || name == "td" || name == "th") {
             pushOpen(-1, "tbody"); // TBODY implied
-            if (name != "tr")
+            if (name != "tr") {
+                error("misplaced-tag", t.range, QStringLiteral("“%1” start tag in table body.").arg(q(name)), -1);
                 pushOpen(-1, "tr");
+            }
             insertElement(t, true);
             if (name != "tr")
                 m_formatting.push_back({0, -1, {}});
@@ -862,10 +886,18 @@ void TreeBuilder::closeByEndTag(const QByteArray &name, Token &t, Scope scope)
     if (int(m_stack.size()) - 1 != i) {
         // Table parts above a cell or row close without a word.
         bool needed = false;
-        for (size_t k = size_t(i) + 1; k < m_stack.size(); ++k)
+        bool cell = false;
+        for (size_t k = size_t(i) + 1; k < m_stack.size(); ++k) {
             if (!endTagOptional(m_stack[k].name))
                 needed = true;
-        if (needed)
+            if (k > size_t(i) && !m_stack[k].foreign && (m_stack[k].name == "td" || m_stack[k].name == "th")
+                && name != "td" && name != "th")
+                cell = true;
+        }
+        if (needed && cell)
+            error("unclosed-element", t.range,
+                  QStringLiteral("A table cell was implicitly closed, but there were open elements."), -1);
+        else if (needed)
             error("unclosed-element", t.range,
                   QStringLiteral("End tag “%1” seen, but there were open elements.").arg(q(name)), -1);
     }
@@ -906,13 +938,17 @@ void TreeBuilder::endTag(Token &t)
         return;
     }
     if (name == "body" || name == "html") {
-        if (m_mode == Mode::AfterBody && name == "body") {
-            error("stray-end-tag", t.range, QStringLiteral("Stray end tag “body”."), -1);
+        if (m_mode == Mode::AfterBody || m_mode == Mode::AfterAfterBody) {
+            if (name == "body")
+                error("stray-end-tag", t.range, QStringLiteral("Stray end tag “body”."), -1);
+            else
+                m_mode = Mode::AfterAfterBody;
             return;
         }
-        if (m_mode != Mode::InBody && m_mode != Mode::AfterBody)
+        if (m_mode != Mode::InBody)
             startBody(at);
-        // Everything still open inside the body ends here.
+        // Elements still open in the body stay open (text after the body
+        // goes into them) but are reported here, once.
         size_t keep = 0;
         for (size_t k = 0; k < m_stack.size(); ++k)
             if (m_stack[k].node >= 0 && (m_stack[k].node == m_body || m_stack[k].node == m_html))
@@ -924,21 +960,14 @@ void TreeBuilder::endTag(Token &t)
         if (needed)
             error("unclosed-element", t.range,
                   QStringLiteral("End tag for “%1” seen, but there were unclosed elements.").arg(q(name)), -1);
-        while (m_stack.size() > keep)
-            popImplied(at, true);
-        auto mark = [&](int node) {
-            if (node < 0)
-                return;
-            Node &n = m_doc.m_nodes[size_t(node)];
-            if (!n.hasEndTag) {
-                n.endTag = t.range;
-                n.hasEndTag = true;
-            }
-        };
-        mark(name == "body" ? m_body : m_html);
-        m_formatting.clear();
-        m_mode = Mode::AfterBody;
-        m_bodyEnded = true;
+        for (size_t k = m_stack.size(); k-- > keep;)
+            reportUnclosed(m_stack[k], at);
+        const int node = name == "body" ? m_body : m_html;
+        if (node >= 0 && !m_doc.m_nodes[size_t(node)].hasEndTag) {
+            m_doc.m_nodes[size_t(node)].endTag = t.range;
+            m_doc.m_nodes[size_t(node)].hasEndTag = true;
+        }
+        m_mode = name == "body" ? Mode::AfterBody : Mode::AfterAfterBody;
         return;
     }
     if (m_mode == Mode::Initial || m_mode == Mode::BeforeHead) {
@@ -947,8 +976,8 @@ void TreeBuilder::endTag(Token &t)
             return;
         }
     }
-    if (m_mode == Mode::AfterBody) {
-        error("content-after-body", t.range, QStringLiteral("Stray end tag “%1” after the end of the body.").arg(q(name)), -1);
+    if (m_mode == Mode::AfterBody || m_mode == Mode::AfterAfterBody) {
+        error("stray-end-tag", t.range, QStringLiteral("Stray end tag “%1”.").arg(q(name)), -1);
         m_mode = Mode::InBody;
     }
     if (m_mode != Mode::InBody && !(m_mode == Mode::InHead && isHeadContent(name)))
@@ -1041,7 +1070,8 @@ void TreeBuilder::endOfFile(qsizetype at)
         if (!endTagOptional(o.name))
             needed = true;
     if (needed)
-        error("unclosed-element", {at, at}, QStringLiteral("End of file seen and there were open elements."), -1);
+        error("unclosed-element", {std::max<qsizetype>(0, at - 1), at},
+              QStringLiteral("End of file seen and there were open elements."), -1);
     while (!m_stack.empty())
         popImplied(at, true);
 }

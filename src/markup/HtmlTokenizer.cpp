@@ -55,11 +55,6 @@ char32_t windows1252(char32_t c)
     return (c >= 0x80 && c <= 0x9F) ? table[c - 0x80] : c;
 }
 
-QString q(QByteArrayView name)
-{
-    return QString::fromUtf8(name);
-}
-
 } // namespace
 
 HtmlTokenizer::HtmlTokenizer(QByteArrayView text, ErrorSink sink)
@@ -332,7 +327,7 @@ void HtmlTokenizer::readComment(Token &t, qsizetype bodyStart)
             return;
         }
         if (i + 3 < n && d[i + 2] == '!' && d[i + 3] == '>') {
-            error("comment-syntax", {i, i + 4}, QStringLiteral("Comment ended with “--!>”. Use “-->” to end a comment."));
+            // "--!>" ends a comment too (browsers accept it silently).
             t.range = {at, i + 4};
             m_pos = t.range.end;
             return;
@@ -421,8 +416,7 @@ void HtmlTokenizer::readTag(Token &t, bool endTag)
     for (qsizetype k = nameStart; k < i; ++k)
         t.name.append(lower(d[k]));
     auto eof = [&] {
-        error("eof-in-tag", {at, n}, QStringLiteral("End of file seen inside the “%1” %2 tag. Ignoring tag.")
-                                         .arg(q(t.name), endTag ? QStringLiteral("end") : QStringLiteral("start")));
+        error("eof-in-tag", {at, n}, QStringLiteral("Saw end of file without the previous tag ending with “>”. Ignoring tag."));
         t = Token();
         t.range = {n, n};
         m_pos = n;
@@ -454,7 +448,7 @@ void HtmlTokenizer::readTag(Token &t, bool endTag)
             }
             if (i + 1 >= n)
                 return eof();
-            error("tag-syntax", {i, i + 1}, QStringLiteral("Stray “/” inside a tag."));
+            error("tag-syntax", {i, i + 1}, QStringLiteral("A slash was not immediately followed by “>”."));
             ++i;
             afterValue = false;
             continue;
@@ -472,7 +466,8 @@ void HtmlTokenizer::readTag(Token &t, bool endTag)
         while (i < n && !isSpace(d[i]) && d[i] != '/' && d[i] != '>' && d[i] != '=') {
             c = d[i];
             if (c == '"' || c == '\'')
-                error("tag-syntax", {i, i + 1}, QStringLiteral("Quote in attribute name. Probable cause: Matching quote missing somewhere earlier."));
+                error("tag-syntax", {i, i + 1},
+                      QStringLiteral("Quote “%1” in attribute name. Probable cause: Matching quote missing somewhere earlier.").arg(QChar(c)));
             else if (c == '<' && i == a.nameRange.start)
                 error("tag-syntax", {i, i + 1}, QStringLiteral("Saw “<” when expecting an attribute name. Probable cause: Missing “>” immediately before."));
             else if (c == '<')
@@ -553,7 +548,7 @@ void HtmlTokenizer::readTag(Token &t, bool endTag)
                 break;
             }
         if (duplicate)
-            error("duplicate-attribute", a.range(), QStringLiteral("Duplicate attribute “%1”.").arg(q(a.name)));
+            error("duplicate-attribute", a.range(), QStringLiteral("Duplicate attribute “%1”.").arg(QString::fromUtf8(a.name)));
         else
             t.attributes.push_back(std::move(a));
     }
@@ -619,11 +614,16 @@ qsizetype HtmlTokenizer::reference(qsizetype at, QByteArray *out, bool inAttribu
         error("character-reference", r, QStringLiteral("Character reference expands to a surrogate."));
         c = 0xFFFD;
     } else if ((value >= 0xFDD0 && value <= 0xFDEF) || (value & 0xFFFE) == 0xFFFE) {
-        error("character-reference", r, QStringLiteral("Character reference expands to a permanent non-character."));
-    } else if (value == 0x0D || (value < 0x20 && !isSpace(char(value))) || (value >= 0x7F && value <= 0x9F)) {
-        error("character-reference", r, QStringLiteral("Character reference expands to a control character (U+%1).")
-                                            .arg(QString::number(uint(value), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+        error("character-reference", r, QStringLiteral("Character reference expands to a non-character (U+%1).")
+                                            .arg(QString::number(uint(value), 16).rightJustified(4, QLatin1Char('0'))));
+    } else if (value >= 0x80 && value <= 0x9F) {
+        error("character-reference", r, QStringLiteral("A numeric character reference expanded to the C1 controls range."));
         c = windows1252(value);
+    } else if (value == 0x0D) {
+        error("character-reference", r, QStringLiteral("A numeric character reference expanded to carriage return."));
+    } else if ((value < 0x20 && !isSpace(char(value))) || value == 0x7F) {
+        error("character-reference", r, QStringLiteral("Character reference expands to a control character (U+%1).")
+                                            .arg(QString::number(uint(value), 16).rightJustified(4, QLatin1Char('0'))));
     }
     if (out)
         appendUtf8(*out, c);

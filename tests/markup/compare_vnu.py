@@ -43,9 +43,11 @@ VNU_RULES = [
     (r'^Bogus comment\.', 'comment-syntax'),
     (r'^Saw “<\?”', 'comment-syntax'),
     (r'Nested comment', 'comment-syntax'),
-    (r'character reference|Character reference', 'character-reference'),
+    (r'(?i)character reference|^No digits after ', 'character-reference'),
     (r'^Misplaced non-space characters inside a table\.', 'misplaced-tag'),
     (r'^Start tag “[^”]*” seen in “table”\.', 'misplaced-tag'),
+    (r'start tag in table body\.', 'misplaced-tag'),
+    (r'^A table cell was implicitly closed, but there were open elements\.', 'unclosed-element'),
     (r'^Stray start tag ', 'stray-start-tag'),
     (r'^No space between attributes\.', 'tag-syntax'),
     (r'^End tag had attributes\.', 'tag-syntax'),
@@ -54,9 +56,10 @@ VNU_RULES = [
     (r'^Attribute value missing', 'tag-syntax'),
     (r'^Self-closing syntax', 'tag-syntax'),
     (r'^Bad character .* after “<”', 'tag-syntax'),
-    (r'^Quote in attribute name', 'tag-syntax'),
+    (r'^Quote .*in attribute name', 'tag-syntax'),
     (r'^Saw “<” when expecting an attribute name|in an attribute name', 'tag-syntax'),
-    (r'^End of file seen when expecting|^End of file inside', 'eof-in-tag'),
+    (r'^End of file seen when expecting|^End of file inside|^Saw end of file without the previous tag', 'eof-in-tag'),
+    (r'^Non-space character (after body|in page trailer)', 'content-after-body'),
     (r'doctype', 'doctype'),
     (r'is missing a required instance of child element “title”', 'title'),
     (r'^Element “title” must not be empty', 'title'),
@@ -192,8 +195,8 @@ def main():
     only_theirs = defaultdict(int)
     for f in files:
         if f in stops:
-            ours[f] = [p for p in ours.get(f, []) if p[1] < stops[f]]
-            theirs[f] = [p for p in theirs.get(f, []) if p[2] < stops[f]]
+            ours[f] = [p for p in ours.get(f, []) if p[1] <= stops[f]]
+            theirs[f] = [p for p in theirs.get(f, []) if p[2] <= stops[f]]
         o, t = compare(ours.get(f, []), theirs.get(f, []))
         for rule, _, _, _ in ours.get(f, []):
             agree[rule] += 1
