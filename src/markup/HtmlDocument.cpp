@@ -219,7 +219,7 @@ private:
     void tablePartStart(Token &t);
     void endTag(Token &t);
     void closeByEndTag(const QByteArray &name, Token &t, Scope scope);
-    bool adoptionAgency(Token &t);
+    bool adoptionAgency(Token &t, bool endTag = true);
     void endOfFile(qsizetype at);
     void closeP(Range tag);
 
@@ -654,9 +654,9 @@ void TreeBuilder::startTagInBody(Token &t)
             Token end;
             end.kind = Token::EndTag;
             end.name = name;
-            end.range = {at, at};
+            end.range = t.range;
             const int uid = m_formatting[size_t(i)].uid;
-            adoptionAgency(end);
+            adoptionAgency(end, false);
             removeFormatting(uid);
             for (size_t k = 0; k < m_stack.size(); ++k)
                 if (m_stack[k].uid == uid) {
@@ -812,7 +812,7 @@ void TreeBuilder::tablePartStart(Token &t)
     }
 }
 
-bool TreeBuilder::adoptionAgency(Token &t)
+bool TreeBuilder::adoptionAgency(Token &t, bool endTag)
 {
     const QByteArray &name = t.name;
     // The formatting element: the last entry of that name after the last
@@ -839,14 +839,12 @@ bool TreeBuilder::adoptionAgency(Token &t)
         error("stray-end-tag", t.range, QStringLiteral("No “%1” element in scope but a “%1” end tag seen.").arg(q(name)), -1);
         return true;
     }
-    const bool endTag = t.range.length() > 0;
     if (s == int(m_stack.size()) - 1) {
         popTo(size_t(s), t.range, endTag);
         m_formatting.erase(m_formatting.begin() + f);
         return true;
     }
-    if (endTag)
-        error("misnested-tag", t.range, QStringLiteral("End tag “%1” violates nesting rules.").arg(q(name)), -1);
+    error("misnested-tag", t.range, QStringLiteral("End tag “%1” violates nesting rules.").arg(q(name)), -1);
     bool furthestBlock = false;
     for (size_t k = size_t(s) + 1; k < m_stack.size(); ++k)
         if (!m_stack[k].foreign && isSpecial(m_stack[k].name))
@@ -1065,11 +1063,12 @@ void TreeBuilder::endOfFile(qsizetype at)
 {
     if (m_mode == Mode::Initial)
         noDoctypeYet({at, at});
+    // After "</body>" the elements still open were reported there.
     bool needed = false;
     for (const Open &o : m_stack)
         if (!endTagOptional(o.name))
             needed = true;
-    if (needed)
+    if (needed && m_mode != Mode::AfterBody && m_mode != Mode::AfterAfterBody)
         error("unclosed-element", {std::max<qsizetype>(0, at - 1), at},
               QStringLiteral("End of file seen and there were open elements."), -1);
     while (!m_stack.empty())

@@ -113,7 +113,7 @@ def run_vnu(jar, files):
             path = os.path.abspath(path[len('file:'):] if path.startswith('file:') else path)
             if m.get('subType') == 'fatal':
                 # The Nu checker gave up here: nothing after it is compared.
-                stops[path] = m.get('lastLine', 0)
+                stops[path] = (m.get('lastLine', 0), m.get('lastColumn', 0))
                 continue
             if m.get('type') not in ('error', 'info') or 'lastLine' not in m:
                 continue
@@ -123,7 +123,7 @@ def run_vnu(jar, files):
             if rule is None:
                 continue
             last = m['lastLine']
-            out[path].append((rule, m.get('firstLine', last), last, m['message']))
+            out[path].append((rule, m.get('firstLine', last), last, m['message'], m.get('firstColumn', 0)))
     return out
 
 
@@ -139,7 +139,7 @@ def run_ours(checker, files, lines_of):
                 continue
             path = os.path.abspath(p['file'])
             end_line = lines_of(path, p['offset'] + max(p['length'] - 1, 0))
-            out[path].append((p['rule'], p['line'], end_line, p['message']))
+            out[path].append((p['rule'], p['line'], end_line, p['message'], p['column']))
     return out
 
 
@@ -195,10 +195,13 @@ def main():
     only_theirs = defaultdict(int)
     for f in files:
         if f in stops:
-            ours[f] = [p for p in ours.get(f, []) if p[1] <= stops[f]]
-            theirs[f] = [p for p in theirs.get(f, []) if p[2] <= stops[f]]
+            # The order of the messages around the point where it gave up
+            # differs: that line is left out too.
+            line, _ = stops[f]
+            ours[f] = [p for p in ours.get(f, []) if p[1] < line]
+            theirs[f] = [p for p in theirs.get(f, []) if p[2] < line]
         o, t = compare(ours.get(f, []), theirs.get(f, []))
-        for rule, _, _, _ in ours.get(f, []):
+        for rule, *_ in ours.get(f, []):
             agree[rule] += 1
         for p in o:
             agree[p[0]] -= 1

@@ -70,7 +70,7 @@ TEST(MarkupRules, ParseErrors)
         {"stray-end-tag", "<p>x</br>", 1},
         {"unclosed-element", "<div><span>x</div>", 2},   // the end tag and the SPAN
         {"unclosed-element", "<section><div>x</section>", 2},
-        {"unclosed-element", "<div>open at the end", 3},  // at </body>, the DIV, and again at the end of the page
+        {"unclosed-element", "<div>open at the end", 2},  // at </body> and the DIV
         {"unclosed-element", "<ul><li>a<li>b</ul>", 0},
         {"unclosed-element", "<table><tr><td><div>x</table>", 2},
         {"misnested-tag", "<p><b><i>x</b></i>", 1},
