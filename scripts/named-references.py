@@ -31,7 +31,25 @@ NamedReference longestNamedReference(const char *data, qsizetype n)
 {
     // A name is at most 32 bytes ("CounterClockwiseContourIntegral;").
     const qsizetype limit = std::min<qsizetype>(n, 32);
-    for (qsizetype len = limit; len >= 2; --len) {
+    // Most references are whole names ended by ";": try that length first.
+    qsizetype run = 0;
+    while (run < limit && ((data[run] >= 'a' && data[run] <= 'z') || (data[run] >= 'A' && data[run] <= 'Z')
+                           || (data[run] >= '0' && data[run] <= '9')))
+        ++run;
+    qsizetype start = limit;
+    if (run < limit && data[run] == ';') {
+        const qsizetype len = run + 1;
+        const auto *end = std::end(kEntries);
+        const auto *it = std::lower_bound(std::begin(kEntries), end, len, [&](const Entry &e, qsizetype l) {
+            return std::strncmp(e.name, data, size_t(l)) < 0 || (std::strncmp(e.name, data, size_t(l)) == 0 && std::strlen(e.name) < size_t(l));
+        });
+        if (it != end && std::strlen(it->name) == size_t(len) && std::strncmp(it->name, data, size_t(len)) == 0)
+            return {len, it->text};
+        start = run;
+    } else {
+        start = std::min(limit, run);
+    }
+    for (qsizetype len = start; len >= 2; --len) {
         const auto *end = std::end(kEntries);
         const auto *it = std::lower_bound(std::begin(kEntries), end, len, [&](const Entry &e, qsizetype l) {
             const int c = std::strncmp(e.name, data, size_t(l));

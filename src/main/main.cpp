@@ -8,6 +8,7 @@
 #include "main/PreviewModule.h"
 #include "main/Subsystems.h"
 #include "project/PublishCommand.h"
+#include "markup/CheckCommand.h"
 #include "imaging/ConvertCommand.h"
 #include "gifanim/GifAnimateCommand.h"
 #include "gifanim/GifAnimatorWindow.h"
@@ -32,6 +33,12 @@ int main(int argc, char *argv[])
     if (wantsPublishCommand(argc, argv)) {
         QCoreApplication app(argc, argv);
         return runPublishCommand(QCoreApplication::arguments());
+    }
+    // pexora --check PATH... [--format text|json] [--disable RULE,...]: the
+    // page checker for scripts and CI, without a display.
+    if (wantsCheckCommand(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return runCheckCommand(QCoreApplication::arguments());
     }
     // pexora --convert SOURCE... --to FORMAT --dest DIR: the batch converter
     // for scripts, on the offscreen platform (no display needed).

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QUrl>
+#include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 namespace markup {
 namespace {
@@ -36,10 +38,10 @@ const std::vector<RuleInfo> kRules = {
     {"obsolete", Severity::Info, "An element or attribute that HTML made obsolete, with what replaces it."},
 };
 
-bool among(const QByteArray &name, std::initializer_list<const char *> names)
+bool among(QByteArrayView name, std::initializer_list<std::string_view> names)
 {
-    for (const char *n : names)
-        if (name == n)
+    for (std::string_view n : names)
+        if (qsizetype(n.size()) == name.size() && std::memcmp(n.data(), name.data(), n.size()) == 0)
             return true;
     return false;
 }
@@ -98,7 +100,7 @@ const ObsoleteElement kObsoleteElements[] = {
 
 struct ObsoleteAttribute {
     const char *name;
-    std::initializer_list<const char *> elements; // empty: any element
+    std::initializer_list<std::string_view> elements; // empty: any element
     const char *instead;
 };
 
@@ -170,7 +172,7 @@ const ObsoleteAttribute kObsoleteAttributes[] = {
 // Attributes holding the address of a file the page needs or links to.
 struct ReferenceAttribute {
     const char *attribute;
-    std::initializer_list<const char *> elements;
+    std::initializer_list<std::string_view> elements;
 };
 
 const ReferenceAttribute kReferenceAttributes[] = {
@@ -199,11 +201,11 @@ enum class DoctypeKind { Html, Quirky, AlmostStandards, Obsolete };
 
 // How browsers take a DOCTYPE (the quirks mode rules of HTML, by their
 // public identifier prefixes).
-DoctypeKind doctypeKind(const Node &d)
+DoctypeKind doctypeKind(const Node &node, const DoctypeIds &d)
 {
     const QByteArray pub = d.publicId.toLower();
     const QByteArray sys = d.systemId.toLower();
-    if (d.name == "html" && !d.hasPublicId && (!d.hasSystemId || d.systemId == "about:legacy-compat"))
+    if (node.name == "html" && !d.hasPublicId && (!d.hasSystemId || d.systemId == "about:legacy-compat"))
         return DoctypeKind::Html;
     static const char *const quirkyPrefixes[] = {
         "+//silmaril//dtd html pro v0r11 19970101//", "-//as//dtd html 3.0 aswedit + extensions//",
@@ -215,7 +217,7 @@ DoctypeKind doctypeKind(const Node &d)
         "-//w3c//dtd html 3.2", "-//w3c//dtd html 4.0 frameset//", "-//w3c//dtd html 4.0 transitional//",
         "-//w3c//dtd html experimental", "-//w3c//dtd w3 html//", "-//w3o//dtd w3 html 3.0//",
         "-//webtechs//dtd mozilla html"};
-    if (d.name != "html" || pub == "-//w3o//dtd w3 html strict 3.0//en//" || pub == "-/w3c/dtd html 4.0 transitional/en"
+    if (node.name != "html" || pub == "-//w3o//dtd w3 html strict 3.0//en//" || pub == "-/w3c/dtd html 4.0 transitional/en"
         || pub == "html" || sys == "http://www.ibm.com/data/dtd/v11/ibmxhtml1-transitional.dtd")
         return DoctypeKind::Quirky;
     for (const char *prefix : quirkyPrefixes)
@@ -243,10 +245,16 @@ public:
     QList<Problem> run();
 
 private:
-    bool enabled(const char *rule) const { return !m_options.disabled.contains(QLatin1String(rule)); }
+    bool enabled(const char *rule) const
+    {
+        return m_options.disabled.isEmpty() || !m_options.disabled.contains(QLatin1String(rule));
+    }
     Problem &add(const char *rule, Range r, QString message)
     {
-        const RuleInfo *info = findRule(QString::fromLatin1(rule));
+        const RuleInfo *info = nullptr;
+        for (const RuleInfo &r : kRules)
+            if (std::strcmp(r.name, rule) == 0)
+                info = &r;
         Problem p;
         p.rule = QLatin1String(rule);
         p.severity = info ? info->severity : Severity::Error;
@@ -309,7 +317,7 @@ void Checker::documentRules()
     const int doctype = m_doc.doctype();
     if (doctype >= 0 && enabled("doctype")) {
         const Node &d = m_doc.node(doctype);
-        switch (doctypeKind(d)) {
+        switch (doctypeKind(d, m_doc.doctypeIds())) {
         case DoctypeKind::Html:
             break;
         case DoctypeKind::Quirky:
@@ -384,8 +392,11 @@ void Checker::documentRules()
 
 bool Checker::hasAccessibleText(int node) const
 {
-    const Node &n = m_doc.node(node);
-    for (int c : n.children) {
+    // Depth first without recursion: pages nest thousands deep.
+    std::vector<int> todo(m_doc.node(node).children.rbegin(), m_doc.node(node).children.rend());
+    while (!todo.empty()) {
+        const int c = todo.back();
+        todo.pop_back();
         const Node &child = m_doc.node(c);
         if (child.kind == NodeKind::Text && !blank(m_doc.slice(child.range)))
             return true;
@@ -396,16 +407,14 @@ bool Checker::hasAccessibleText(int node) const
             if (alt && !blank(alt->value))
                 return true;
         }
-        for (const char *name : {"aria-label", "title"}) {
-            const Attribute *a = child.attribute(name);
-            if (a && !blank(a->value) && (child.name == "svg" || child.name == "img" || std::strcmp(name, "aria-label") == 0))
-                return true;
-        }
+        if (const Attribute *a = child.attribute("aria-label"); a && !blank(a->value))
+            return true;
+        if (const Attribute *a = child.attribute("title"); a && !blank(a->value) && (child.name == "svg" || child.name == "img"))
+            return true;
         if (child.foreign && child.name == "title" && child.range.end < child.endTag.start
             && !blank(m_doc.slice({child.range.end, child.endTag.start})))
             return true;
-        if (hasAccessibleText(c))
-            return true;
+        todo.insert(todo.end(), child.children.rbegin(), child.children.rend());
     }
     return false;
 }
@@ -497,16 +506,24 @@ void Checker::elementRules()
             }
         }
         if (enabled("obsolete")) {
-            for (const ObsoleteElement &o : kObsoleteElements)
-                if (n.name == o.name) {
-                    add("obsolete", n.range,
-                        QStringLiteral("The “%1” element is obsolete. %2").arg(q(n.name), QString::fromUtf8(o.instead)));
-                    break;
-                }
+            static const QHash<QByteArray, const char *> elements = [] {
+                QHash<QByteArray, const char *> h;
+                for (const ObsoleteElement &o : kObsoleteElements)
+                    h.insert(o.name, o.instead);
+                return h;
+            }();
+            static const QMultiHash<QByteArray, const ObsoleteAttribute *> attributes = [] {
+                QMultiHash<QByteArray, const ObsoleteAttribute *> h;
+                for (const ObsoleteAttribute &o : kObsoleteAttributes)
+                    h.insert(o.name, &o);
+                return h;
+            }();
+            if (const auto it = elements.constFind(n.name); it != elements.constEnd())
+                add("obsolete", n.range,
+                    QStringLiteral("The “%1” element is obsolete. %2").arg(q(n.name), QString::fromUtf8(*it)));
             for (const Attribute &a : n.attributes) {
-                for (const ObsoleteAttribute &o : kObsoleteAttributes) {
-                    if (a.name != o.name)
-                        continue;
+                for (auto it = attributes.constFind(a.name); it != attributes.constEnd() && it.key() == a.name; ++it) {
+                    const ObsoleteAttribute &o = **it;
                     if (o.elements.size() != 0 && !among(n.name, o.elements))
                         continue;
                     add("obsolete", a.range(),

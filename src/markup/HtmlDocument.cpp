@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 namespace markup {
 
 const Attribute *Node::attribute(QByteArrayView n) const
 {
     for (const Attribute &a : attributes)
-        if (a.name == n)
+        if (a.name.size() == n.size() && std::memcmp(a.name.constData(), n.data(), size_t(n.size())) == 0)
             return &a;
     return nullptr;
 }
@@ -19,19 +21,26 @@ const Attribute *Node::attribute(QByteArrayView n) const
 int HtmlDocument::firstElement(QByteArrayView name) const
 {
     for (size_t i = 0; i < m_nodes.size(); ++i)
-        if (m_nodes[i].kind == NodeKind::Element && m_nodes[i].name == name)
+        if (m_nodes[i].kind == NodeKind::Element && m_nodes[i].name.size() == name.size()
+            && std::memcmp(m_nodes[i].name.constData(), name.data(), size_t(name.size())) == 0)
             return int(i);
     return -1;
 }
 
 namespace {
 
-bool among(const QByteArray &name, std::initializer_list<const char *> names)
+bool among(QByteArrayView name, std::initializer_list<std::string_view> names)
 {
-    for (const char *n : names)
-        if (name == n)
+    for (std::string_view n : names)
+        if (qsizetype(n.size()) == name.size() && std::memcmp(n.data(), name.data(), n.size()) == 0)
             return true;
     return false;
+}
+
+// Equality with a literal, length first (the names compared are short).
+inline bool is(const QByteArray &a, std::string_view b)
+{
+    return a.size() == qsizetype(b.size()) && std::memcmp(a.constData(), b.data(), b.size()) == 0;
 }
 
 bool isVoid(const QByteArray &n)
@@ -110,9 +119,9 @@ bool isTablePart(const QByteArray &n)
 // HTML start tags that end SVG or MathML content.
 bool breaksOutOfForeign(const QByteArray &n, const std::vector<Attribute> &attrs)
 {
-    if (n == "font") {
+    if (is(n, "font")) {
         for (const Attribute &a : attrs)
-            if (a.name == "color" || a.name == "face" || a.name == "size")
+            if (is(a.name, "color") || is(a.name, "face") || is(a.name, "size"))
                 return true;
         return false;
     }
@@ -252,18 +261,18 @@ int TreeBuilder::insertElement(Token &t, bool push, bool foreign)
                 for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
                     if (!it->foreign)
                         break;
-                    if (it->name == "svg")
+                    if (is(it->name, "svg"))
                         return true;
-                    if (it->name == "math")
+                    if (is(it->name, "math"))
                         return false;
                 }
-                return name == "svg";
+                return is(name, "svg");
             }();
             integration = inSvg ? among(name, {"foreignobject", "desc", "title"})
                                 : among(name, {"mi", "mo", "mn", "ms", "mtext"});
-            if (name == "annotation-xml") {
+            if (is(name, "annotation-xml")) {
                 const Attribute *enc = m_doc.m_nodes[size_t(idx)].attribute("encoding");
-                integration = enc && (enc->value.toLower() == "text/html" || enc->value.toLower() == "application/xhtml+xml");
+                integration = enc && (is(enc->value.toLower(), "text/html") || is(enc->value.toLower(), "application/xhtml+xml"));
             }
         }
         pushOpen(idx, name, foreign, integration);
@@ -334,7 +343,7 @@ bool TreeBuilder::isScopeBarrier(const Open &o, Scope scope) const
             return true;
         break;
     case Scope::Button:
-        if (o.name == "button")
+        if (is(o.name, "button"))
             return true;
         break;
     case Scope::Default:
@@ -475,10 +484,7 @@ void TreeBuilder::run()
             n.name = t.name;
             n.range = t.range;
             n.endTag = {t.range.end, t.range.end};
-            n.publicId = t.publicId;
-            n.systemId = t.systemId;
-            n.hasPublicId = t.hasPublicId;
-            n.hasSystemId = t.hasSystemId;
+            m_doc.m_doctypeIds = {t.publicId, t.systemId, t.hasPublicId, t.hasSystemId};
             m_doc.m_doctype = addNode(std::move(n));
             m_mode = Mode::BeforeHead;
             break;
@@ -539,14 +545,14 @@ void TreeBuilder::startTag(Token &t)
         while (inForeign())
             popImplied(t.range.start, false);
     }
-    if (name == "html") {
+    if (is(name, "html")) {
         if (m_html >= 0 || m_mode > Mode::BeforeHead)
             error("stray-start-tag", t.range, QStringLiteral("Stray start tag “html”."), -1);
         else
             m_html = insertElement(t, true);
         return;
     }
-    if (name == "head") {
+    if (is(name, "head")) {
         if (m_mode == Mode::BeforeHead && m_head < 0 && !m_headImplied) {
             m_head = insertElement(t, true);
             m_mode = Mode::InHead;
@@ -555,11 +561,11 @@ void TreeBuilder::startTag(Token &t)
         }
         return;
     }
-    if (name == "body" || name == "frameset") {
+    if (is(name, "body") || is(name, "frameset")) {
         if (m_mode <= Mode::AfterHead && !m_bodyStarted) {
             closeHeadIfOpen(t.range.start);
             const int idx = insertElement(t, true);
-            if (name == "body")
+            if (is(name, "body"))
                 m_body = idx;
             m_mode = Mode::InBody;
             m_bodyStarted = true;
@@ -591,7 +597,7 @@ void TreeBuilder::startTagInBody(Token &t)
     const QByteArray name = t.name;
     const qsizetype at = t.range.start;
 
-    if (t.selfClosing && !isVoid(name) && name != "svg" && name != "math")
+    if (t.selfClosing && !isVoid(name) && !is(name, "svg") && !is(name, "math"))
         error("tag-syntax", t.range,
               QStringLiteral("Self-closing syntax (“/>”) used on a non-void HTML element. "
                              "Ignoring the slash and treating as a start tag."), -1);
@@ -604,11 +610,11 @@ void TreeBuilder::startTagInBody(Token &t)
         error("misplaced-tag", t.range, QStringLiteral("Start tag “%1” seen in “table”.").arg(q(name)), -1);
 
     if (closesP(name)) {
-        if (name == "li" || name == "dd" || name == "dt") {
+        if (is(name, "li") || is(name, "dd") || is(name, "dt")) {
             // Close the open item of the same kind (a DD or DT closes either).
             for (int i = int(m_stack.size()) - 1; i >= 0; --i) {
                 const Open &o = m_stack[size_t(i)];
-                const bool same = name == "li" ? o.name == "li" : (o.name == "dd" || o.name == "dt");
+                const bool same = is(name, "li") ? is(o.name, "li") : (is(o.name, "dd") || is(o.name, "dt"));
                 if (same && !o.foreign) {
                     generateImpliedEndTags(at, o.name.constData());
                     if (int(m_stack.size()) - 1 != i)
@@ -621,7 +627,7 @@ void TreeBuilder::startTagInBody(Token &t)
                     break;
             }
         }
-        if (name == "form" && m_form >= 0) {
+        if (is(name, "form") && m_form >= 0) {
             error("stray-start-tag", t.range,
                   QStringLiteral("Saw a “form” start tag, but there was already an active “form” element. "
                                  "Nested forms are not allowed. Ignoring the tag."), -1);
@@ -632,20 +638,20 @@ void TreeBuilder::startTagInBody(Token &t)
             error("misnested-tag", t.range, QStringLiteral("Heading cannot be a child of another heading."), -1);
             popImplied(at, false);
         }
-        if (name == "hr") {
+        if (is(name, "hr")) {
             insertElement(t, false);
             return;
         }
         const int idx = insertElement(t, true);
-        if (name == "form")
+        if (is(name, "form"))
             m_form = idx;
-        if (name == "plaintext")
+        if (is(name, "plaintext"))
             m_tok.setState(HtmlTokenizer::State::PlainText, name);
-        if (name == "xmp")
+        if (is(name, "xmp"))
             m_tok.setState(HtmlTokenizer::State::RawText, name);
         return;
     }
-    if (name == "a" || name == "nobr") {
+    if (is(name, "a") || is(name, "nobr")) {
         for (int i = int(m_formatting.size()) - 1; i >= 0 && m_formatting[size_t(i)].uid != 0; --i) {
             if (m_formatting[size_t(i)].name != name)
                 continue;
@@ -666,14 +672,14 @@ void TreeBuilder::startTagInBody(Token &t)
             break;
         }
     }
-    if (name == "button" && inScope("button", Scope::Default) >= 0) {
+    if (is(name, "button") && inScope("button", Scope::Default) >= 0) {
         error("misnested-tag", t.range, QStringLiteral("Start tag “button” seen but an element of the same type was already open."), -1);
         generateImpliedEndTags(at);
         popTo(size_t(inScope("button", Scope::Default)), {at, at}, false);
     }
-    if (name == "option" && currentIs("option"))
+    if (is(name, "option") && currentIs("option"))
         popImplied(at, false);
-    if (name == "optgroup") {
+    if (is(name, "optgroup")) {
         if (currentIs("option"))
             popImplied(at, false);
         if (currentIs("optgroup"))
@@ -684,12 +690,12 @@ void TreeBuilder::startTagInBody(Token &t)
     if (among(name, {"rp", "rt"}) && inScope("ruby", Scope::Default) >= 0)
         generateImpliedEndTags(at, "rtc");
 
-    if (name == "image") {
+    if (is(name, "image")) {
         error("tag-syntax", t.range, QStringLiteral("Saw a start tag “image”."), -1);
         t.name = "img";
     }
     reconstructFormatting();
-    if (name == "svg" || name == "math") {
+    if (is(name, "svg") || is(name, "math")) {
         insertElement(t, !t.selfClosing, true);
         return;
     }
@@ -699,15 +705,34 @@ void TreeBuilder::startTagInBody(Token &t)
     }
     const int idx = insertElement(t, true);
     if (isFormatting(name)) {
+        // At most three equal entries after the last marker: the earliest
+        // goes (so that a page of unclosed FONT tags stays linear).
+        int same = 0, earliest = -1;
+        for (int k = int(m_formatting.size()) - 1; k >= 0 && m_formatting[size_t(k)].uid != 0; --k) {
+            const Formatting &f = m_formatting[size_t(k)];
+            if (f.name == name && f.node >= 0 && m_doc.m_nodes[size_t(f.node)].attributes.size() == m_doc.m_nodes[size_t(idx)].attributes.size()) {
+                bool equal = true;
+                const auto &a = m_doc.m_nodes[size_t(f.node)].attributes;
+                const auto &b = m_doc.m_nodes[size_t(idx)].attributes;
+                for (size_t j = 0; j < a.size() && equal; ++j)
+                    equal = a[j].name == b[j].name && a[j].value == b[j].value;
+                if (equal) {
+                    ++same;
+                    earliest = k;
+                }
+            }
+        }
+        if (same >= 3)
+            m_formatting.erase(m_formatting.begin() + earliest);
         m_formatting.push_back({m_stack.back().uid, idx, name});
     } else if (among(name, {"applet", "marquee", "object", "template"})) {
         m_formatting.push_back({0, -1, {}});
     }
-    if (name == "title" || name == "textarea")
+    if (is(name, "title") || is(name, "textarea"))
         m_tok.setState(HtmlTokenizer::State::RcData, name);
     else if (among(name, {"style", "iframe", "noembed", "noframes"}))
         m_tok.setState(HtmlTokenizer::State::RawText, name);
-    else if (name == "script")
+    else if (is(name, "script"))
         m_tok.setState(HtmlTokenizer::State::ScriptData, name);
 }
 
@@ -722,10 +747,10 @@ void TreeBuilder::tablePartStart(Token &t)
             const Open &o = m_stack[size_t(i)];
             if (!o.foreign && among(o.name, {"td", "th", "tr", "tbody", "thead", "tfoot", "caption", "colgroup", "table"}))
                 break;
-            if (!o.foreign && o.name == "template")
+            if (!o.foreign && is(o.name, "template"))
                 i = 0;
         }
-        if (i < 0 || m_stack[size_t(i)].name == "template") {
+        if (i < 0 || is(m_stack[size_t(i)].name, "template")) {
             error("stray-start-tag", t.range, QStringLiteral("Stray start tag “%1”.").arg(q(name)), -1);
             return;
         }
@@ -733,7 +758,7 @@ void TreeBuilder::tablePartStart(Token &t)
         auto closeContext = [&] {
             generateImpliedEndTags(at);
             const bool open = int(m_stack.size()) - 1 != i;
-            if (open && (ctx == "td" || ctx == "th")) {
+            if (open && (is(ctx, "td") || is(ctx, "th"))) {
                 bool needed = false;
                 for (size_t k = size_t(i) + 1; k < m_stack.size(); ++k)
                     if (!endTagOptional(m_stack[k].name))
@@ -743,12 +768,12 @@ void TreeBuilder::tablePartStart(Token &t)
                           QStringLiteral("A table cell was implicitly closed, but there were open elements."), -1);
             }
             popTo(size_t(i), {at, at}, false);
-            if (ctx == "td" || ctx == "th" || ctx == "caption")
+            if (is(ctx, "td") || is(ctx, "th") || is(ctx, "caption"))
                 clearFormattingToMarker();
             return open;
         };
-        if (ctx == "td" || ctx == "th" || ctx == "caption") {
-            if (ctx == "caption" && name == "caption") {
+        if (is(ctx, "td") || is(ctx, "th") || is(ctx, "caption")) {
+            if (is(ctx, "caption") && is(name, "caption")) {
                 closeContext();
                 continue;
             }
@@ -758,16 +783,16 @@ void TreeBuilder::tablePartStart(Token &t)
         // Something not part of the table still open in it closes here.
         while (int(m_stack.size()) - 1 > i)
             popImplied(at, true);
-        if (ctx == "colgroup") {
-            if (name == "col") {
+        if (is(ctx, "colgroup")) {
+            if (is(name, "col")) {
                 insertElement(t, false);
                 return;
             }
             closeContext();
             continue;
         }
-        if (ctx == "tr") {
-            if (name == "td" || name == "th") {
+        if (is(ctx, "tr")) {
+            if (is(name, "td") || is(name, "th")) {
                 insertElement(t, true);
                 m_formatting.push_back({0, -1, {}});
                 return;
@@ -775,14 +800,14 @@ void TreeBuilder::tablePartStart(Token &t)
             closeContext();
             continue;
         }
-        if (ctx == "tbody" || ctx == "thead" || ctx == "tfoot") {
-            if (name == "tr" || name == "td" || name == "th") {
-                if (name != "tr") {
+        if (is(ctx, "tbody") || is(ctx, "thead") || is(ctx, "tfoot")) {
+            if (is(name, "tr") || is(name, "td") || is(name, "th")) {
+                if (!is(name, "tr")) {
                     error("misplaced-tag", t.range, QStringLiteral("“%1” start tag in table body.").arg(q(name)), -1);
                     pushOpen(-1, "tr"); // TR implied
                 }
                 insertElement(t, true);
-                if (name != "tr")
+                if (!is(name, "tr"))
                     m_formatting.push_back({0, -1, {}});
                 return;
             }
@@ -790,23 +815,23 @@ void TreeBuilder::tablePartStart(Token &t)
             continue;
         }
         // In the table itself.
-        if (name == "col") {
+        if (is(name, "col")) {
             insertElement(t, false);
             return;
         }
-        if (name == "tr" || name == "td" || name == "th") {
+        if (is(name, "tr") || is(name, "td") || is(name, "th")) {
             pushOpen(-1, "tbody"); // TBODY implied
-            if (name != "tr") {
+            if (!is(name, "tr")) {
                 error("misplaced-tag", t.range, QStringLiteral("“%1” start tag in table body.").arg(q(name)), -1);
                 pushOpen(-1, "tr");
             }
             insertElement(t, true);
-            if (name != "tr")
+            if (!is(name, "tr"))
                 m_formatting.push_back({0, -1, {}});
             return;
         }
         insertElement(t, true);
-        if (name == "caption")
+        if (is(name, "caption"))
             m_formatting.push_back({0, -1, {}});
         return;
     }
@@ -873,7 +898,7 @@ void TreeBuilder::closeByEndTag(const QByteArray &name, Token &t, Scope scope)
 {
     const int i = inScope(name, scope);
     if (i < 0) {
-        if (name == "p") {
+        if (is(name, "p")) {
             error("stray-end-tag", t.range, QStringLiteral("No “p” element in scope but a “p” end tag seen."), -1);
             return;
         }
@@ -888,8 +913,8 @@ void TreeBuilder::closeByEndTag(const QByteArray &name, Token &t, Scope scope)
         for (size_t k = size_t(i) + 1; k < m_stack.size(); ++k) {
             if (!endTagOptional(m_stack[k].name))
                 needed = true;
-            if (k > size_t(i) && !m_stack[k].foreign && (m_stack[k].name == "td" || m_stack[k].name == "th")
-                && name != "td" && name != "th")
+            if (k > size_t(i) && !m_stack[k].foreign && (is(m_stack[k].name, "td") || is(m_stack[k].name, "th"))
+                && !is(name, "td") && !is(name, "th"))
                 cell = true;
         }
         if (needed && cell)
@@ -902,7 +927,7 @@ void TreeBuilder::closeByEndTag(const QByteArray &name, Token &t, Scope scope)
     popTo(size_t(i), t.range, true);
     if (among(name, {"td", "th", "caption", "applet", "marquee", "object", "template"}))
         clearFormattingToMarker();
-    if (name == "form")
+    if (is(name, "form"))
         m_form = -1;
 }
 
@@ -923,7 +948,7 @@ void TreeBuilder::endTag(Token &t)
             }
         }
     }
-    if (name == "head") {
+    if (is(name, "head")) {
         if (m_mode == Mode::InHead || m_mode == Mode::BeforeHead) {
             if (m_head >= 0 && !m_stack.empty() && m_stack.back().node == m_head)
                 popTo(m_stack.size() - 1, t.range, true);
@@ -935,9 +960,9 @@ void TreeBuilder::endTag(Token &t)
         }
         return;
     }
-    if (name == "body" || name == "html") {
+    if (is(name, "body") || is(name, "html")) {
         if (m_mode == Mode::AfterBody || m_mode == Mode::AfterAfterBody) {
-            if (name == "body")
+            if (is(name, "body"))
                 error("stray-end-tag", t.range, QStringLiteral("Stray end tag “body”."), -1);
             else
                 m_mode = Mode::AfterAfterBody;
@@ -960,16 +985,16 @@ void TreeBuilder::endTag(Token &t)
                   QStringLiteral("End tag for “%1” seen, but there were unclosed elements.").arg(q(name)), -1);
         for (size_t k = m_stack.size(); k-- > keep;)
             reportUnclosed(m_stack[k], at);
-        const int node = name == "body" ? m_body : m_html;
+        const int node = is(name, "body") ? m_body : m_html;
         if (node >= 0 && !m_doc.m_nodes[size_t(node)].hasEndTag) {
             m_doc.m_nodes[size_t(node)].endTag = t.range;
             m_doc.m_nodes[size_t(node)].hasEndTag = true;
         }
-        m_mode = name == "body" ? Mode::AfterBody : Mode::AfterAfterBody;
+        m_mode = is(name, "body") ? Mode::AfterBody : Mode::AfterAfterBody;
         return;
     }
     if (m_mode == Mode::Initial || m_mode == Mode::BeforeHead) {
-        if (name != "br") {
+        if (!is(name, "br")) {
             error("stray-end-tag", t.range, QStringLiteral("Stray end tag “%1”.").arg(q(name)), -1);
             return;
         }
@@ -981,7 +1006,7 @@ void TreeBuilder::endTag(Token &t)
     if (m_mode != Mode::InBody && !(m_mode == Mode::InHead && isHeadContent(name)))
         startBody(at);
 
-    if (name == "br") {
+    if (is(name, "br")) {
         error("stray-end-tag", t.range, QStringLiteral("End tag “br”."), -1);
         reconstructFormatting();
         Token br;
@@ -991,7 +1016,7 @@ void TreeBuilder::endTag(Token &t)
         insertElement(br, false);
         return;
     }
-    if (name == "p") {
+    if (is(name, "p")) {
         if (inScope("p", Scope::Button) < 0) {
             error("stray-end-tag", t.range, QStringLiteral("No “p” element in scope but a “p” end tag seen."), -1);
             return;
@@ -999,7 +1024,7 @@ void TreeBuilder::endTag(Token &t)
         closeByEndTag(name, t, Scope::Button);
         return;
     }
-    if (name == "li") {
+    if (is(name, "li")) {
         closeByEndTag(name, t, Scope::ListItem);
         return;
     }
@@ -1018,7 +1043,7 @@ void TreeBuilder::endTag(Token &t)
         popTo(size_t(i), t.range, o.name == name);
         return;
     }
-    if (name == "form") {
+    if (is(name, "form")) {
         if (m_form < 0) {
             error("stray-end-tag", t.range, QStringLiteral("Stray end tag “form”."), -1);
             return;
@@ -1031,7 +1056,7 @@ void TreeBuilder::endTag(Token &t)
         closeByEndTag(name, t, Scope::Table);
         return;
     }
-    if (name == "select") {
+    if (is(name, "select")) {
         closeByEndTag(name, t, Scope::Select);
         return;
     }
@@ -1080,7 +1105,12 @@ HtmlDocument HtmlDocument::parse(QByteArrayView utf8)
     HtmlDocument doc;
     doc.m_text = utf8;
     doc.m_lines = LineIndex(utf8);
-    doc.m_nodes.reserve(size_t(utf8.size() / 24 + 16));
+    // About two nodes for each "<" (the element and the text after it).
+    qsizetype tags = 0;
+    for (const char *p = utf8.data(), *end = p + utf8.size();
+         (p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)))) != nullptr; ++p)
+        ++tags;
+    doc.m_nodes.reserve(size_t(tags * 2 + 16));
     TreeBuilder(doc).run();
     // Problems in the order of the page.
     std::stable_sort(doc.m_errors.begin(), doc.m_errors.end(),

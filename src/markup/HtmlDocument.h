@@ -52,14 +52,17 @@ struct Node {
     int parent = -1;              // index into HtmlDocument::nodes(), -1 at the top
     std::vector<int> children;
     std::vector<Attribute> attributes;
-    // DOCTYPE only.
-    QByteArray publicId, systemId;
-    bool hasPublicId = false, hasSystemId = false;
 
     bool isElement(const char *n) const { return kind == NodeKind::Element && name == n; }
     const Attribute *attribute(QByteArrayView n) const;
     // The name of an element as written (start tag) for messages.
     QString displayName() const { return QString::fromUtf8(name); }
+};
+
+// The identifiers of a DOCTYPE (its name is its node's).
+struct DoctypeIds {
+    QByteArray publicId, systemId;
+    bool hasPublicId = false, hasSystemId = false;
 };
 
 // A mistake of the markup itself that the HTML parsing rules report.
@@ -96,8 +99,9 @@ public:
     const std::vector<int> &topNodes() const { return m_top; }
     const std::vector<ParseError> &errors() const { return m_errors; }
     const LineIndex &lines() const { return m_lines; }
-    // The DOCTYPE node, or -1.
+    // The DOCTYPE node, or -1, and its identifiers.
     int doctype() const { return m_doctype; }
+    const DoctypeIds &doctypeIds() const { return m_doctypeIds; }
     // The first element of that name (lower case), or -1.
     int firstElement(QByteArrayView name) const;
     // Where the text starts after a byte order mark.
@@ -116,6 +120,7 @@ private:
     std::vector<ParseError> m_errors;
     LineIndex m_lines;
     int m_doctype = -1;
+    DoctypeIds m_doctypeIds;
 };
 
 } // namespace markup

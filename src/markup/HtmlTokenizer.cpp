@@ -412,9 +412,7 @@ void HtmlTokenizer::readTag(Token &t, bool endTag)
     const qsizetype nameStart = i;
     while (i < n && !isSpace(d[i]) && d[i] != '/' && d[i] != '>')
         ++i;
-    t.name.reserve(i - nameStart);
-    for (qsizetype k = nameStart; k < i; ++k)
-        t.name.append(lower(d[k]));
+    t.name = intern(nameStart, i);
     auto eof = [&] {
         error("eof-in-tag", {at, n}, QStringLiteral("Saw end of file without the previous tag ending with “>”. Ignoring tag."));
         t = Token();
@@ -475,9 +473,7 @@ void HtmlTokenizer::readTag(Token &t, bool endTag)
             ++i;
         }
         a.nameRange.end = i;
-        a.name.reserve(a.nameRange.length());
-        for (qsizetype k = a.nameRange.start; k < i; ++k)
-            a.name.append(lower(d[k]));
+        a.name = intern(a.nameRange.start, i);
         qsizetype j = i;
         while (j < n && isSpace(d[j]))
             ++j;
@@ -499,6 +495,11 @@ void HtmlTokenizer::readTag(Token &t, bool endTag)
                 if (!close)
                     return eof();
                 const qsizetype ve = static_cast<const char *>(close) - d;
+                // Without references the value is the text itself (the
+                // document keeps the text alive).
+                if (!std::memchr(d + vs, '&', size_t(ve - vs)))
+                    a.value = QByteArray::fromRawData(d + vs, ve - vs);
+                else
                 for (qsizetype k = vs; k < ve;) {
                     if (d[k] == '&') {
                         k = reference(k, &a.value, true, ve);
@@ -552,6 +553,28 @@ void HtmlTokenizer::readTag(Token &t, bool endTag)
         else
             t.attributes.push_back(std::move(a));
     }
+}
+
+QByteArray HtmlTokenizer::intern(qsizetype start, qsizetype end)
+{
+    // Names are looked up lower-cased in a buffer of our own, so that each
+    // distinct name is allocated once per page and shared by its tags.
+    const qsizetype len = end - start;
+    if (len > 64) {
+        QByteArray out(d + start, len);
+        for (char &c : out)
+            c = lower(c);
+        return out;
+    }
+    char buffer[64];
+    for (qsizetype k = 0; k < len; ++k)
+        buffer[k] = lower(d[start + k]);
+    const QByteArray key = QByteArray::fromRawData(buffer, len);
+    if (const auto it = m_names.constFind(key); it != m_names.constEnd())
+        return *it;
+    QByteArray name(buffer, len);
+    m_names.insert(name, name);
+    return name;
 }
 
 qsizetype HtmlTokenizer::reference(qsizetype at, QByteArray *out, bool inAttribute, qsizetype limit)

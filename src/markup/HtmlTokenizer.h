@@ -2,6 +2,7 @@
 
 #include "markup/HtmlDocument.h"
 
+#include <QHash>
 #include <functional>
 
 namespace markup {
@@ -52,6 +53,7 @@ private:
     // offset after it.
     qsizetype reference(qsizetype at, QByteArray *out, bool inAttribute, qsizetype limit);
     void error(const char *rule, Range r, const QString &message);
+    QByteArray intern(qsizetype start, qsizetype end);
 
     QByteArrayView m_text;
     const char *d;
@@ -61,6 +63,7 @@ private:
     QByteArray m_rawTag;
     bool m_allowCdata = false;
     ErrorSink m_sink;
+    QHash<QByteArray, QByteArray> m_names;
 };
 
 } // namespace markup

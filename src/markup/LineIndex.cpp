@@ -1,7 +1,6 @@
 #include "markup/LineIndex.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace markup {
 
@@ -10,21 +9,16 @@ LineIndex::LineIndex(QByteArrayView text)
 {
     const char *d = text.data();
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const void *lf = std::memchr(d + i, '\n', size_t(n - i));
-        const void *cr = std::memchr(d + i, '\r', size_t(n - i));
-        if (!lf && !cr)
-            break;
-        qsizetype at = n;
-        if (lf)
-            at = static_cast<const char *>(lf) - d;
-        if (cr)
-            at = std::min<qsizetype>(at, static_cast<const char *>(cr) - d);
-        i = at + 1;
-        if (d[at] == '\r' && i < n && d[i] == '\n')
-            ++i;
-        m_starts.push_back(i);
+    m_starts.reserve(size_t(n / 40 + 1));
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = d[i];
+        if (c == '\n') {
+            m_starts.push_back(i + 1);
+        } else if (c == '\r') {
+            if (i + 1 < n && d[i + 1] == '\n')
+                ++i;
+            m_starts.push_back(i + 1);
+        }
     }
 }
 

@@ -57,6 +57,19 @@ bool FileReferenceResolver::exists(const QString &baseFile, const QString &refer
     const QString path = localPath(baseFile, reference, m_siteRoot);
     if (path.isEmpty())
         return true;
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (const auto it = m_known.constFind(path); it != m_known.constEnd())
+            return *it;
+    }
+    const bool found = fileOrIndexExists(path);
+    const QMutexLocker lock(&m_mutex);
+    m_known.insert(path, found);
+    return found;
+}
+
+bool FileReferenceResolver::fileOrIndexExists(const QString &path)
+{
     const QFileInfo info(path);
     if (info.isFile())
         return true;

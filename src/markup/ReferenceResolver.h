@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QMutex>
 #include <QString>
 
 namespace markup {
@@ -32,7 +34,12 @@ public:
     static QString localPath(const QString &baseFile, const QString &reference, const QString &siteRoot = {});
 
 private:
+    static bool fileOrIndexExists(const QString &path);
     QString m_siteRoot;
+    // What was found for each path asked (pages of a site name the same
+    // files again and again).
+    mutable QMutex m_mutex;
+    mutable QHash<QString, bool> m_known;
 };
 
 } // namespace markup

@@ -234,14 +234,19 @@ TEST(MarkupRules, MissingFilesResolveLikeThePublishedSite)
     EXPECT_FALSE(rulesOf(page("<a href=gone.html>g</a>"), untitled).contains(QStringLiteral("missing-file")));
 }
 
-TEST(MarkupRules, EveryRuleIsNamedOnceWithASummary)
+TEST(MarkupRules, TheHelpPageListsEveryRuleOnceAndChecksClean)
 {
-    QSet<QString> names;
+    QFile f(QStringLiteral(PEXORA_SOURCE_DIR "/help/check_rules.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray help = f.readAll();
     for (const RuleInfo &r : checkRules()) {
-        EXPECT_FALSE(names.contains(QLatin1String(r.name))) << r.name;
-        names.insert(QLatin1String(r.name));
-        EXPECT_GT(std::strlen(r.summary), 10u);
-        EXPECT_EQ(findRule(QLatin1String(r.name)), &r);
+        const QByteArray row = QByteArray("<tr><td><code>") + r.name + "</code></td><td>" + severityName(r.severity).toUtf8() + "</td>";
+        EXPECT_EQ(help.count(row), 1) << r.name;
     }
+    EXPECT_EQ(help.count("<tr><td><code>"), qsizetype(checkRules().size()));
     EXPECT_EQ(findRule(QStringLiteral("no-such-rule")), nullptr);
+    CheckOptions options;
+    options.filePath = f.fileName();
+    options.resolver = std::make_shared<FileReferenceResolver>();
+    EXPECT_EQ(problemList(checkHtml(help, options)), QStringList());
 }
