@@ -144,6 +144,9 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err,
             r.problems = checkHtml(bytes, mine);
         }
     };
+    // PEXORA_CHECK_THREADS=N caps the threads (benchmarks compare one).
+    if (threads <= 0)
+        threads = qEnvironmentVariableIntValue("PEXORA_CHECK_THREADS");
     const int count = std::max(1, std::min<int>(threads > 0 ? threads : QThread::idealThreadCount(), int(pages.size())));
     std::vector<std::thread> workers;
     for (int t = 1; t < count; ++t)
