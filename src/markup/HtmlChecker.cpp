@@ -603,6 +603,12 @@ QList<Problem> checkHtml(QByteArrayView utf8, const CheckOptions &options)
     return checkDocument(doc, options);
 }
 
+QList<Problem> checkHtml(const QString &text, const CheckOptions &options)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return checkHtml(QByteArrayView(utf8), options);
+}
+
 QByteArray applyEdit(QByteArrayView text, const TextEdit &edit)
 {
     QByteArray out = text.toByteArray();

@@ -67,6 +67,12 @@ struct CheckOptions {
 // Checks a page: parse errors and the rules above, in the order of the page.
 // Plain functions on a snapshot of the text, safe to run on a worker thread.
 QList<Problem> checkHtml(QByteArrayView utf8, const CheckOptions &options = {});
+inline QList<Problem> checkHtml(const QByteArray &utf8, const CheckOptions &options = {})
+{
+    return checkHtml(QByteArrayView(utf8), options);
+}
+// The same on a QString: ranges and fixes are byte offsets of its UTF-8 form.
+QList<Problem> checkHtml(const QString &text, const CheckOptions &options = {});
 QList<Problem> checkDocument(const HtmlDocument &doc, const CheckOptions &options = {});
 
 // The text with one edit applied.

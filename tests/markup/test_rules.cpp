@@ -203,6 +203,16 @@ TEST(MarkupRules, ProblemsCarryLinesColumnsAndRanges)
                                 QStringLiteral("6:1 stray-end-tag </div>")}));
 }
 
+TEST(MarkupRules, AQStringIsCheckedAsItsUtf8)
+{
+    const QString text = QString::fromUtf8(page("<p>é</span>"));
+    const auto problems = checkHtml(text);
+    ASSERT_EQ(problems.size(), 1);
+    const QByteArray utf8 = text.toUtf8();
+    EXPECT_EQ(utf8.mid(problems[0].range.start, problems[0].range.length()), "</span>");
+    EXPECT_EQ(problems[0].column, 5);
+}
+
 TEST(MarkupRules, MissingFilesResolveLikeThePublishedSite)
 {
     QTemporaryDir dir;
