@@ -8,6 +8,7 @@
 #include "gifanim/GifAnimateCommand.h"
 #include "imaging/ConvertCommand.h"
 #include "imaging/ImageEditCommand.h"
+#include "markup/CheckCommand.h"
 #include "project/PublishCommand.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ namespace {
 const QString Windows = QStringLiteral("Documents and windows");
 const QString Publishing = QStringLiteral("Publishing");
 const QString Pictures = QStringLiteral("Pictures");
+const QString Checking = QStringLiteral("Checking");
 
 // The options the program's window takes beside every form that opens it.
 QList<Option> windowOptions()
@@ -174,6 +176,21 @@ Program makeProgram()
                      {.name = "save", .valueName = "OUT.gif", .value = Value::File,
                       .help = "Write the animation to OUT.gif.", .required = true}},
          .run = [](int &, char **) { return runGifAnimateCommand(QCoreApplication::arguments()); }},
+
+        {.key = "check", .group = Checking,
+         .summary = "Check every page given, and every .html, .htm and .shtml file under the folders given, for "
+                    "mistakes (parse errors, duplicate IDs, missing ALT, LANG, TITLE, labels, links to missing "
+                    "files ...), without a display: one line path:line:column: severity: message [rule] each.",
+         .app = App::None,
+         .operands = {.names = {"PATH"}, .value = Value::File, .min = 1, .more = true},
+         .options = {
+             {.name = "check", .help = "Check the pages.", .required = true},
+             {.name = "format", .valueName = "text|json", .value = Value::Choice, .choices = {"text", "json"},
+              .help = "One line per problem (text, the default) or one JSON array."},
+             {.name = "disable", .valueName = "RULE,...",
+              .help = "Switch rules off by name (the rules are listed in the help page check_rules.html)."},
+         },
+         .run = [](int &, char **) { return runCheckCommand(QCoreApplication::arguments()); }},
     };
     return p;
 }

@@ -2,9 +2,10 @@
 """Checks which folder under src/ includes which.
 
   core      includes no other folder of ours
-  widgets   core
-  editor    core, widgets
-  app       core, widgets, editor (never a subsystem)
+  markup    core (the HTML document model and checker, QtCore only)
+  widgets   core, markup
+  editor    core, markup, widgets
+  app       core, markup, widgets, editor (never a subsystem)
   main      anything (it wires the program together)
   authoring core, widgets, wizard (Orvanta, a program of its own: never
             the editor or the main window)
@@ -19,9 +20,10 @@ import sys
 
 ALLOWED = {
     'core': {'core'},
-    'widgets': {'core', 'widgets'},
-    'editor': {'core', 'widgets', 'editor'},
-    'app': {'core', 'widgets', 'editor', 'app'},
+    'markup': {'core', 'markup'},
+    'widgets': {'core', 'markup', 'widgets'},
+    'editor': {'core', 'markup', 'widgets', 'editor'},
+    'app': {'core', 'markup', 'widgets', 'editor', 'app'},
     'authoring': {'core', 'widgets', 'wizard', 'authoring'},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/([^"]+)"', re.M)

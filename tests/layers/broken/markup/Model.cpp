@@ -1,0 +1,3 @@
+// Breaks the rule: the document model may not include a widget.
+#include "markup/Model.h"
+#include "widgets/Button.h"
