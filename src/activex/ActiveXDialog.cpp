@@ -5,6 +5,7 @@
 #include "core/ColourCodec.h"
 #include "core/DownloadBase.h"
 #include "core/PathHelpers.h"
+#include "markup/FileReference.h"
 #include "editor/EditorBuffer.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/NumberBox.h"

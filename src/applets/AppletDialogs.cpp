@@ -4,6 +4,7 @@
 #include "applets/AnimatorDialog.h"
 #include "core/AppContext.h"
 #include "core/PathHelpers.h"
+#include "markup/FileReference.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/NumberBox.h"
 #include "widgets/PictureButton.h"

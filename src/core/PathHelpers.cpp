@@ -100,32 +100,3 @@ bool copyFolderFiles(const QString &appDir, const QString &subfolder, const QStr
 
 } // namespace PathHelpers
 
-namespace FileReference {
-
-QString make(const QString &path, bool fullPathReferences)
-{
-    if (!fullPathReferences)
-        return PathHelpers::afterLast(QDir::toNativeSeparators(path), QDir::separator());
-    QString p = path;
-#ifdef Q_OS_WIN
-    return QStringLiteral("file:///") + p;
-#else
-    return QStringLiteral("file://") + p;
-#endif
-}
-
-bool isFileReference(const QString &ref) { return ref.startsWith(QLatin1String("file:"), Qt::CaseInsensitive); }
-
-QString toPath(const QString &ref)
-{
-    if (!ref.startsWith(QLatin1String("file://"), Qt::CaseInsensitive))
-        return ref;
-    QString rest = ref.mid(7);
-#ifdef Q_OS_WIN
-    if (rest.startsWith(QLatin1Char('/')) && rest.size() > 2 && rest[2] == QLatin1Char(':'))
-        rest.remove(0, 1);
-#endif
-    return rest;
-}
-
-} // namespace FileReference

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "widgets/DialogButtons.h"
 #include "core/PathHelpers.h"
+#include "markup/FileReference.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QDialogButtonBox>

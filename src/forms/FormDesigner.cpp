@@ -3,6 +3,7 @@
 
 #include "core/AppContext.h"
 #include "core/PathHelpers.h"
+#include "markup/FileReference.h"
 #include "editor/ScintillaBuffer.h"
 #include "widgets/Controls.h"
 #include "widgets/DialogButtons.h"

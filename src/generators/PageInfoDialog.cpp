@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/PathHelpers.h"
+#include "markup/FileReference.h"
 #include "widgets/ColourSwatch.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/PictureButton.h"

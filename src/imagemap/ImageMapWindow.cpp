@@ -3,6 +3,7 @@
 
 #include "core/AppContext.h"
 #include "core/PathHelpers.h"
+#include "markup/FileReference.h"
 #include "editor/EditorBuffer.h"
 #include "imaging/Image.h"
 #include "imaging/ImageView.h"

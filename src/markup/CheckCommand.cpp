@@ -2,6 +2,9 @@
 
 #include "markup/HtmlChecker.h"
 #include "markup/ReferenceResolver.h"
+#include "markup/SiteReference.h"
+
+#include <QSettings>
 
 #include <QDirIterator>
 #include <QFile>
@@ -128,7 +131,11 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err,
         }
     }
 
-    options.resolver = std::make_shared<FileReferenceResolver>();
+    // Folders count through the index pages publishing uses.
+    options.resolver = std::make_shared<FileReferenceResolver>(
+        QString(), SiteReference::indexNamesFrom(QSettings(QStringLiteral("Pexora"), QStringLiteral("Pexora"))
+                                                     .value(SiteReference::indexNamesKey())
+                                                     .toString()));
     std::atomic<size_t> nextPage{0};
     auto work = [&] {
         for (size_t i = nextPage++; i < pages.size(); i = nextPage++) {

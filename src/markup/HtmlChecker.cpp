@@ -1,6 +1,7 @@
 #include "markup/HtmlChecker.h"
 
 #include "markup/ReferenceResolver.h"
+#include "markup/SiteReference.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -530,7 +531,9 @@ void Checker::elementRules()
                 }
             }
         }
-        if (checkFiles) {
+        // A link about the page (rel="canonical" ...) names no part of it.
+        const Attribute *rel = checkFiles && n.isElement("link") ? n.attribute("rel") : nullptr;
+        if (checkFiles && !(rel && SiteReference::isMetadataRel(std::string_view(rel->value.constData(), rel->value.size())))) {
             for (const ReferenceAttribute &r : kReferenceAttributes) {
                 if (!among(n.name, r.elements))
                     continue;

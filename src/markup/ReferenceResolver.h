@@ -1,5 +1,7 @@
 #pragma once
 
+#include "markup/SiteReference.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QString>
@@ -19,23 +21,27 @@ public:
     virtual bool exists(const QString &baseFile, const QString &reference) const = 0;
 };
 
-// The plain resolution: a path relative to the page's folder (or, starting
-// with "/", to `siteRoot` when one is set, else the file system), without
-// its "?query" and "#fragment", percent-decoded. A folder counts when it has
-// an index page (index.html, index.htm, default.htm or default.html).
+// References resolved as publishing resolves them (SiteReference): without
+// their "?query" and "#fragment", percent-decoded, "file:" references as
+// paths, backslashes as folder separators, relative ones against the page's
+// folder; web addresses ("http:", "mailto:", "data:", "//host" ...) are not
+// local. A path starting with "/" counts from `siteRoot` when one is set.
+// A folder counts when it holds one of its index pages (indexNames, as the
+// publishing setting has them).
 class FileReferenceResolver : public ReferenceResolver
 {
 public:
-    explicit FileReferenceResolver(QString siteRoot = {});
+    explicit FileReferenceResolver(QString siteRoot = {}, QStringList indexNames = SiteReference::defaultIndexNames());
     bool exists(const QString &baseFile, const QString &reference) const override;
 
     // The local path a reference names, or an empty string when it is not
-    // local (scheme, "//", "data:", "mailto:", a fragment alone ...).
+    // local (a web address, a fragment alone, a template placeholder ...).
     static QString localPath(const QString &baseFile, const QString &reference, const QString &siteRoot = {});
 
 private:
-    static bool fileOrIndexExists(const QString &path);
+    bool fileOrIndexExists(const QString &path) const;
     QString m_siteRoot;
+    QStringList m_indexNames;
     // What was found for each path asked (pages of a site name the same
     // files again and again).
     mutable QMutex m_mutex;

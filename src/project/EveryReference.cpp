@@ -4,6 +4,7 @@
 #include "project/AttributeTokenizer.h"
 #include "project/CssReferences.h"
 #include "project/SiteLists.h"
+#include "markup/SiteReference.h"
 
 #include <vector>
 
@@ -106,32 +107,6 @@ int hexValue(QChar c)
 
 } // namespace
 
-bool isMetadataRel(std::string_view rel)
-{
-    using AttributeTokenizer::equalsLower;
-    bool metadata = false;
-    std::size_t p = 0;
-    while (p < rel.size()) {
-        while (p < rel.size() && isSpace(rel[p]))
-            ++p;
-        std::size_t e = p;
-        while (e < rel.size() && !isSpace(rel[e]))
-            ++e;
-        const std::string_view token = rel.substr(p, e - p);
-        p = e;
-        if (token.empty())
-            continue;
-        for (const std::string_view kind : {"canonical", "shortlink", "edit", "edituri", "wlwmanifest", "pingback",
-                                            "webmention", "dns-prefetch", "preconnect"})
-            metadata = metadata || equalsLower(token, kind);
-        // A link that also loads a part of the page is one.
-        for (const std::string_view kind : {"stylesheet", "icon", "preload", "modulepreload", "prefetch", "manifest"})
-            if (equalsLower(token, kind))
-                return false;
-    }
-    return metadata;
-}
-
 bool inMetadataLink(const char *data, qsizetype n, qsizetype valueStart)
 {
     // The tag around the value: back to its "<", on to its ">".
@@ -150,7 +125,7 @@ bool inMetadataLink(const char *data, qsizetype n, qsizetype valueStart)
     AttributeTokenizer::Handler h;
     h.attribute = [&](const AttributeTokenizer::Attribute &a) {
         if (AttributeTokenizer::equalsLower(a.name, "rel"))
-            metadata = isMetadataRel(std::string_view(tag + a.start, size_t(a.length)));
+            metadata = SiteReference::isMetadataRel(std::string_view(tag + a.start, size_t(a.length)));
     };
     AttributeTokenizer::tokenize(tag, qMin(n, gt + 1) - (lt - 1), h);
     return metadata;
@@ -181,7 +156,7 @@ void scanHtml(const char *data, qsizetype n, const Found &scanFound)
         if (link) {
             linkTag = a.tag.data();
             if (AttributeTokenizer::equalsLower(a.name, "rel"))
-                metadataLink = isMetadataRel(std::string_view(data + a.start, size_t(a.length)));
+                metadataLink = SiteReference::isMetadataRel(std::string_view(data + a.start, size_t(a.length)));
         }
         const Found &found = link ? hold : scanFound;
         if (a.length == 0)

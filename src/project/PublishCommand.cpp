@@ -69,10 +69,10 @@ int runPublishCommand(const QStringList &args, QTextStream &err, int threads)
     };
     const ScanMode mode = cl.isSet(every) ? ScanMode::EveryReference : ScanMode::FirstQuoted;
     // As the publishing window has them, unless given.
-    const QStringList indexNames = SiteLists::indexNamesFrom(
+    const QStringList indexNames = SiteReference::indexNamesFrom(
         cl.isSet(indexPages) ? cl.value(indexPages)
                              : QSettings(QStringLiteral("Pexora"), QStringLiteral("Pexora"))
-                                   .value(SiteLists::indexNamesKey())
+                                   .value(SiteReference::indexNamesKey())
                                    .toString());
     SitePublisher publisher;
     publisher.mode = mode;

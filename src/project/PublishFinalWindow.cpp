@@ -106,7 +106,7 @@ PublishFinalWindow::PublishFinalWindow(DocumentHost &main)
     m_indexPages->setAccessibleName(QStringLiteral("Index pages of folders"));
     m_indexPages->setToolTip(QStringLiteral("A link to a folder is published as the first of these pages in it"));
     indexLabel->setBuddy(m_indexPages);
-    m_indexPages->setText(SiteLists::indexNamesFrom(m_ctx.settings().value(SiteLists::indexNamesKey()).toString())
+    m_indexPages->setText(SiteReference::indexNamesFrom(m_ctx.settings().value(SiteReference::indexNamesKey()).toString())
                               .join(QStringLiteral(", ")));
     m_lists.setIndexNames(indexPages());
     connect(m_every, &QCheckBox::toggled, this, [this](bool on) {
@@ -118,7 +118,7 @@ PublishFinalWindow::PublishFinalWindow(DocumentHost &main)
         m_indexPages->setText(names.join(QStringLiteral(", ")));
         if (names == m_lists.indexNames())
             return;
-        m_ctx.settings().setValue(SiteLists::indexNamesKey(), names.join(QLatin1Char(',')));
+        m_ctx.settings().setValue(SiteReference::indexNamesKey(), names.join(QLatin1Char(',')));
         m_lists.setIndexNames(names);
         recollect();
     });
@@ -290,7 +290,7 @@ ProcessingWaitWindow *processingWait(DocumentHost &main)
     return st.wait;
 }
 
-QStringList PublishFinalWindow::indexPages() const { return SiteLists::indexNamesFrom(m_indexPages->text()); }
+QStringList PublishFinalWindow::indexPages() const { return SiteReference::indexNamesFrom(m_indexPages->text()); }
 
 ScanMode PublishFinalWindow::scanMode() const
 {

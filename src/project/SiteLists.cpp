@@ -1,6 +1,7 @@
 #include "project/SiteLists.h"
 
 #include "core/PathHelpers.h"
+#include "markup/FileReference.h"
 #include "editor/TextCodec.h"
 #include "project/EveryReference.h"
 #include "project/OrderedJobs.h"
@@ -22,140 +23,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-
-namespace {
-
-// A clean absolute folder: "/" or "/a/b" with no empty, "." or ".." part.
-bool isCleanFolder(QStringView dir)
-{
-    if (dir.isEmpty() || dir[0] != QLatin1Char('/'))
-        return false;
-    if (dir.size() == 1)
-        return true;
-    if (dir.back() == QLatin1Char('/'))
-        return false;
-    qsizetype from = 1;
-    while (from <= dir.size()) {
-        qsizetype to = dir.indexOf(QLatin1Char('/'), from);
-        if (to < 0)
-            to = dir.size();
-        const QStringView part = dir.mid(from, to - from);
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
-            return false;
-        from = to + 1;
-    }
-    return true;
-}
-
-// The common case of resolving, without QDir: a relative path of plain
-// parts (and "." or ".." parts that stay inside the folder's path) joined to
-// a clean absolute folder. The result is what cleanPath gives; false for
-// anything else (the caller takes the general way).
-bool joinClean(const QString &dir, const QString &rel, QString *out)
-{
-    if (rel.isEmpty() || rel[0] == QLatin1Char('/') || rel[0] == QLatin1Char(':') || !isCleanFolder(dir))
-        return false;
-    QString r;
-    r.reserve(dir.size() + rel.size() + 1);
-    r = dir;
-    if (r.size() == 1)
-        r.clear(); // the root: parts add their own "/"
-    qsizetype from = 0;
-    while (from <= rel.size()) {
-        qsizetype to = rel.indexOf(QLatin1Char('/'), from);
-        const bool last = to < 0;
-        if (last)
-            to = rel.size();
-        const QStringView part = QStringView(rel).mid(from, to - from);
-        if (part.isEmpty()) {
-            if (!last)
-                return false; // "a//b"
-        } else if (part == QLatin1String(".")) {
-        } else if (part == QLatin1String("..")) {
-            const qsizetype cut = r.lastIndexOf(QLatin1Char('/'));
-            if (cut <= 0)
-                return false; // to the root or above it
-            r.truncate(cut);
-        } else {
-            r += QLatin1Char('/');
-            r += part;
-        }
-        from = to + 1;
-    }
-    if (r.isEmpty())
-        return false;
-    *out = r;
-    return true;
-}
-
-} // namespace
-
-namespace SiteReference {
-
-ReferenceParts split(const QString &reference)
-{
-    qsizetype cut = -1;
-    for (qsizetype i = 0; i < reference.size(); ++i) {
-        const QChar c = reference[i];
-        if (c == QLatin1Char('#') || c == QLatin1Char('?')) {
-            cut = i;
-            break;
-        }
-    }
-    if (cut < 0)
-        return {reference, {}};
-    return {reference.left(cut), reference.mid(cut)};
-}
-
-bool isWebAddress(const QString &reference)
-{
-    if (reference.startsWith(QLatin1String("//")))
-        return true;
-    qsizetype i = 0;
-    const qsizetype n = reference.size();
-    if (n == 0 || !(reference[0].isLetter() && reference[0].unicode() < 128))
-        return false;
-    while (i < n) {
-        const QChar c = reference[i];
-        const bool ok = c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') ||
-                                               c == QLatin1Char('.'));
-        if (!ok)
-            break;
-        ++i;
-    }
-    // One letter before the colon is a drive letter, not a scheme.
-    if (i < 2 || i >= n || reference[i] != QLatin1Char(':'))
-        return false;
-    return !FileReference::isFileReference(reference);
-}
-
-QString resolve(const QString &file, const QString &baseDir)
-{
-    if (file.isEmpty())
-        return {};
-    QString p = file;
-    if (FileReference::isFileReference(p)) {
-        p = FileReference::toPath(p);
-        if (FileReference::isFileReference(p)) // "file:name" without slashes
-            p = p.mid(5);
-        if (p.startsWith(QLatin1String("localhost/"), Qt::CaseInsensitive))
-            p = p.mid(9);
-    }
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (p.isEmpty())
-        return {};
-    QString quick;
-    if (joinClean(baseDir, p, &quick))
-        return quick;
-    return QDir::cleanPath(QDir(baseDir).absoluteFilePath(p));
-}
-
-QString bareName(const QString &reference)
-{
-    return PathHelpers::afterLast(PathHelpers::afterLast(reference, QStringLiteral("\\")), QStringLiteral("/"));
-}
-
-} // namespace SiteReference
 
 namespace {
 
@@ -407,31 +274,6 @@ bool isFolderPath(const QString &path)
 
 bool SiteLists::FileCheck::isFolder(const QString &path) const { return !isAbsent(path) && isFolderPath(path); }
 
-QStringList SiteLists::defaultIndexNames()
-{
-    return {QStringLiteral("index.html"), QStringLiteral("index.htm"), QStringLiteral("default.htm"),
-            QStringLiteral("default.html")};
-}
-
-void SiteLists::setIndexNames(const QStringList &names)
-{
-    m_indexNames.clear();
-    for (QString n : names) {
-        n = n.trimmed();
-        // A bare file name: anything else would reach out of the folder.
-        if (!n.isEmpty() && n != QLatin1String(".") && n != QLatin1String("..") && !n.contains(QLatin1Char('/')) &&
-            !n.contains(QLatin1Char('\\')) && !m_indexNames.contains(n))
-            m_indexNames << n;
-    }
-}
-
-QStringList SiteLists::indexNamesFrom(const QString &setting)
-{
-    SiteLists probe;
-    probe.setIndexNames(setting.split(QLatin1Char(',')));
-    return probe.indexNames().isEmpty() ? defaultIndexNames() : probe.indexNames();
-}
-
 QString SiteLists::indexReference(const QString &folderReference, const QString &page)
 {
     if (folderReference.endsWith(QLatin1Char('/')) || folderReference.endsWith(QLatin1Char('\\')))
@@ -454,13 +296,9 @@ int SiteLists::sortFile(const QString &reference, const QString &baseDir, bool s
         if (index.isEmpty() && m_noIndex.contains(path))
             return -1;
         if (index.isEmpty() && (check ? check->isFolder(path) : isFolderPath(path))) {
-            const QString dir = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-            for (const QString &name : std::as_const(m_indexNames)) {
-                if (check ? check->isRegularFile(dir + name) : isRegularFile(dir + name)) {
-                    index = dir + name;
-                    break;
-                }
-            }
+            index = SiteReference::indexPage(path, m_indexNames, [check](const QString &page) {
+                return check ? check->isRegularFile(page) : isRegularFile(page);
+            });
             if (index.isEmpty()) {
                 m_noIndex.insert(path); // left as written, named in the summary
                 return -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "markup/SiteReference.h"
 #include "project/EveryReference.h"
 
 #include <QByteArray>
@@ -13,31 +14,6 @@
 #include <vector>
 
 class QFile;
-
-// A reference split into the file it names and what follows the file
-// ("#anchor" or "?query"), which is no part of the file.
-struct ReferenceParts {
-    QString file;
-    QString suffix;
-};
-
-namespace SiteReference {
-
-// Splits at the first '#' or '?'.
-ReferenceParts split(const QString &reference);
-// A web address: a scheme of two or more characters ("http:", "https:",
-// "ftp:", "mailto:", "javascript:" ...) other than "file:", or "//host".
-// Web addresses are never opened, copied or rewritten.
-bool isWebAddress(const QString &reference);
-// The absolute, cleaned path a file reference resolves to: "file:"
-// references through FileReference::toPath, relative ones against baseDir
-// (the folder of the document in which they stand). Backslashes count as
-// folder separators. Empty for an empty reference.
-QString resolve(const QString &file, const QString &baseDir);
-// The file name without any folder, whichever separator the text uses.
-QString bareName(const QString &reference);
-
-} // namespace SiteReference
 
 // One entry of the publishing lists: the reference as written (without any
 // "#..." or "?..." suffix) and the absolute path it resolves to.
@@ -186,14 +162,10 @@ public:
                  FileCheck *check = nullptr);
 
     // The names a folder's index page may have, in the order they are
-    // tried (defaultIndexNames() unless set).
-    static QStringList defaultIndexNames();
+    // tried (SiteReference::defaultIndexNames() unless set; see
+    // SiteReference::cleanIndexNames()).
     const QStringList &indexNames() const { return m_indexNames; }
-    void setIndexNames(const QStringList &names);
-    // The setting that holds them in the per-user store: the names
-    // separated by commas (missing or empty: the defaults).
-    static QString indexNamesKey() { return QStringLiteral("Publish/IndexPages"); }
-    static QStringList indexNamesFrom(const QString &setting);
+    void setIndexNames(const QStringList &names) { m_indexNames = SiteReference::cleanIndexNames(names); }
     // Folders met as references: folder path -> path of its index page.
     const QHash<QString, QString> &folderIndexes() const { return m_folderIndex; }
     // Folders met as references that hold none of the index pages.
@@ -212,7 +184,7 @@ private:
     QSet<QString> m_afterBackslash;
     QSet<QString> m_paths[KindCount]; // the entries' resolved paths
     std::shared_ptr<SiteScans> m_scans;
-    QStringList m_indexNames = defaultIndexNames();
+    QStringList m_indexNames = SiteReference::defaultIndexNames();
     QHash<QString, QString> m_folderIndex;
     QSet<QString> m_noIndex;
 };

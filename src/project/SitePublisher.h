@@ -122,7 +122,7 @@ public:
     // reports references that lead nowhere in one summary.
     ScanMode mode = ScanMode::FirstQuoted;
     // The pages a folder's link stands for, in publishFrom's collecting.
-    QStringList indexNames = SiteLists::defaultIndexNames();
+    QStringList indexNames = SiteReference::defaultIndexNames();
     // How many threads read, rewrite and copy the files (0: one per core).
     // The site, the messages and the progress are the same for any number.
     int threads = 0;

@@ -5,6 +5,7 @@
 #include "widgets/Controls.h"
 #include "widgets/Icons.h"
 #include "core/PathHelpers.h"
+#include "markup/FileReference.h"
 #include "widgets/PictureButton.h"
 #include "widgets/WindowPlacement.h"
 #include "editor/DocumentFile.h"

@@ -3,6 +3,7 @@
 #include "core/ColourCodec.h"
 #include "core/HeapReserve.h"
 #include "core/PathHelpers.h"
+#include "markup/FileReference.h"
 #include "core/Prompts.h"
 
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "ImageMapTestUtil.h"
 #include "app/MainWindow.h"
 #include "core/PathHelpers.h"
+#include "markup/FileReference.h"
 #include "editor/EditorDocument.h"
 #include "imagemap/ImageMapInstall.h"
 

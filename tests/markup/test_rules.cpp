@@ -237,6 +237,12 @@ TEST(MarkupRules, MissingFilesResolveLikeThePublishedSite)
         {"missing-file", "<a href=\"gone.html\">g</a><a href=\"empty/\">e</a><img src=\"img/missing.png\" alt=\"\">"
                          "<link rel=stylesheet href=\"../outside.css\">", 4},
         {"missing-file", "<base href=\"https://example.com/\"><a href=\"gone.html\">g</a>", 0},
+        // As publishing reads them: "file:" addresses and backslashes name
+        // files; a link about the page names none.
+        {"missing-file", "<a href=\"file://" + root.filePath(QStringLiteral("style.css")).toUtf8() +
+                             "\">f</a><a href=\"docs\\index.htm\">b</a><a href=\"file://" +
+                             root.filePath(QStringLiteral("gone.css")).toUtf8() + "\">g</a>"
+                             "<link rel=canonical href=\"file:///nowhere/index.html\"><a href=\"/\">r</a>", 1},
     }, options);
     // Without the page's own path nothing is resolved.
     CheckOptions untitled;

@@ -363,7 +363,7 @@ TEST_F(FinalSite, FolderLinksListTheirIndexPagesAndTheNamesAreASetting)
     names->setText(" default.htm,, ../x.html ,index.html");
     emit names->editingFinished();
     EXPECT_EQ(names->text(), "default.htm, index.html");
-    EXPECT_EQ(env.ctx->settings().value(SiteLists::indexNamesKey()).toString(), "default.htm,index.html");
+    EXPECT_EQ(env.ctx->settings().value(SiteReference::indexNamesKey()).toString(), "default.htm,index.html");
     EXPECT_EQ(texts(w, "List1"), (QStringList{index, "guide/index.html", "old/default.htm"}));
     w->close();
     QApplication::processEvents();
