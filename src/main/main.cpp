@@ -8,6 +8,7 @@
 #include "main/PreviewModule.h"
 #include "main/Subsystems.h"
 #include "project/PublishCommand.h"
+#include "spelling/SpellCommand.h"
 #include "imaging/ConvertCommand.h"
 #include "gifanim/GifAnimateCommand.h"
 #include "gifanim/GifAnimatorWindow.h"
@@ -32,6 +33,11 @@ int main(int argc, char *argv[])
     if (wantsPublishCommand(argc, argv)) {
         QCoreApplication app(argc, argv);
         return runPublishCommand(QCoreApplication::arguments());
+    }
+    // pexora --spell FILE... [--lang CODE]: the misspelt words, without a display.
+    if (wantsSpellCommand(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return runSpellCommand(QCoreApplication::arguments());
     }
     // pexora --convert SOURCE... --to FORMAT --dest DIR: the batch converter
     // for scripts, on the offscreen platform (no display needed).
