@@ -41,4 +41,7 @@ signals:
     // The editor's context menu is about to show at `pos` (editor
     // coordinates): entries added to `menu` come first, above the usual ones.
     void editorContextMenu(EditorDocument *doc, const QPoint &pos, QMenu *menu);
+    // Program Options were confirmed: settings in the per-user store may
+    // have changed.
+    void optionsChanged();
 };

@@ -82,6 +82,12 @@ QString SpellChecker::defaultLanguage() const
     return m_default.isEmpty() ? QLocale::system().name() : m_default;
 }
 
+QString SpellChecker::configuredLanguage() const
+{
+    QMutexLocker l(&m_lock);
+    return m_default;
+}
+
 void SpellChecker::setPersonalWords(PersonalWords *words)
 {
     QMutexLocker l(&m_lock);

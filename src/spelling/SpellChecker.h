@@ -45,7 +45,8 @@ public:
     static QStringList defaultDictionaryDirs();
 
     void setDefaultLanguage(const QString &lang);
-    QString defaultLanguage() const;
+    QString defaultLanguage() const;   // the locale's when none is set
+    QString configuredLanguage() const; // as set (empty: the locale's)
     void setPersonalWords(PersonalWords *words); // not owned; may be null
 
     // The dictionary's base path (without suffix) for a LANG value ("de",

@@ -157,7 +157,9 @@ void SpellingController::start(EditorDocument *doc, bool visibleOnly)
     State *st = stateOf(doc);
     if (!st || !m_enabled)
         return;
-    m_checker.setDefaultLanguage(SpellingSettings::language(m_host.context().settings()));
+    const QString lang = SpellingSettings::language(m_host.context().settings());
+    if (lang != m_checker.configuredLanguage())
+        m_checker.setDefaultLanguage(lang);
     QsciScintilla *e = doc->editor();
     const QByteArray text = textOf(e);
     const auto [visFrom, visTo] = visibleRange(e);

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "core/AppContext.h"
 #include "core/DataLocations.h"
+#include "core/SpellingSettings.h"
 #include "editor/EditorDocument.h"
 #include "spelling/SpellDialog.h"
 #include "spelling/SpellingController.h"
@@ -26,6 +27,15 @@ SpellingController *installSpelling(MainWindow &main)
         a->setCheckable(true);
         a->setChecked(spelling->isEnabled());
         QObject::connect(a, &QAction::toggled, spelling, &SpellingController::setEnabled);
+        QObject::connect(&main, &DocumentHost::optionsChanged, spelling, [a, spelling, &ctx] {
+            const QString lang = SpellingSettings::language(ctx.settings());
+            const bool languageChanged = lang != spelling->checker().configuredLanguage();
+            a->setChecked(SpellingSettings::asYouType(ctx.settings()));
+            if (languageChanged) {
+                spelling->checker().setDefaultLanguage(lang);
+                spelling->recheckAll();
+            }
+        });
     }
     if (QAction *a = main.action(QStringLiteral("mnuTCheckSpelling"))) {
         a->setEnabled(true);

@@ -171,6 +171,20 @@ TEST_F(SpellingEditorTest, ToggleInTheToolsMenu)
     EXPECT_EQ(marks().size(), 2);
 }
 
+TEST_F(SpellingEditorTest, FollowsProgramOptions)
+{
+    ASSERT_NO_FATAL_FAILURE(load("<p>Der Hund house</p>"));
+    EXPECT_EQ(marks(), (Runs{{7, 4}})); // "Hund" in English
+    SpellingSettings::setLanguage(env.ctx->settings(), QStringLiteral("de"));
+    emit win->optionsChanged();
+    ASSERT_NO_FATAL_FAILURE(waitForWhole());
+    EXPECT_EQ(marks(), (Runs{{12, 5}})); // "house" in German
+    SpellingSettings::setAsYouType(env.ctx->settings(), false);
+    emit win->optionsChanged();
+    EXPECT_FALSE(win->action("mnuTSpellAsYouType")->isChecked());
+    EXPECT_EQ(marks(), Runs{});
+}
+
 TEST_F(SpellingEditorTest, LanguageWithoutDictionaryIsNamedOnce)
 {
     ASSERT_NO_FATAL_FAILURE(load("<p lang=\"xx\">Qwzx</p><p lang=\"xx\">Qwzx</p> teh"));
