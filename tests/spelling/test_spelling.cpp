@@ -6,6 +6,7 @@
 #include "spelling/SpellScan.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -240,6 +241,16 @@ TEST(SpellDialog, ChangeChangeAllIgnoreAdd)
         ASSERT_TRUE(button(name)) << name;
         EXPECT_FALSE(button(name)->accessibleName().isEmpty()) << name;
     }
+
+    // Help opens the Spelling page.
+    int helpContext = -1;
+    env.ctx->showHelp = [&](int c) { helpContext = c; };
+    button("cmdHelp")->click();
+    EXPECT_EQ(helpContext, SpellDialog::HelpContext);
+    QFile contexts(QStringLiteral(PEXORA_SOURCE_DIR "/help/contexts.txt"));
+    ASSERT_TRUE(contexts.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(contexts.readAll().contains("\n120 spelling.html\n"));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(PEXORA_SOURCE_DIR "/help/spelling.html")));
 
     ASSERT_TRUE(dialog.start());
     EXPECT_EQ(word->text(), "teh");
