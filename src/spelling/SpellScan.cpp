@@ -325,6 +325,19 @@ bool isWordChar(char32_t cp)
 }
 bool isApostrophe(char32_t cp) { return cp == U'\'' || cp == 0x2019; }
 
+// URLs, e-mail addresses, paths and file or host names: a slash, an '@', or
+// a dot between two letters or digits ("index.html", "example.org").
+bool looksLikeAddress(const QString &text)
+{
+    if (text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\')) || text.contains(QLatin1Char('@')) ||
+        text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return true;
+    for (qsizetype i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == QLatin1Char('.') && text[i - 1].isLetterOrNumber() && text[i + 1].isLetterOrNumber())
+            return true;
+    return false;
+}
+
 // A whitespace-free run of characters: skipped whole when it is a URL or an
 // e-mail address, else split into words.
 void Scanner::chunk(const std::vector<Char> &cs, const QString &lang)
@@ -333,9 +346,7 @@ void Scanner::chunk(const std::vector<Char> &cs, const QString &lang)
     text.reserve(qsizetype(cs.size()));
     for (const Char &c : cs)
         text.append(QString::fromUcs4(&c.cp, 1));
-    if (text.contains(QLatin1String("://")) || text.contains(QLatin1Char('@')) ||
-        text.startsWith(QLatin1String("www."), Qt::CaseInsensitive) ||
-        text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+    if (looksLikeAddress(text))
         return;
     const size_t n = cs.size();
     size_t k = 0;

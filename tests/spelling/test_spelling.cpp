@@ -49,6 +49,8 @@ const FlagCase kFlags[] = {
      "<?xml vershun?><!DOCTYPE html><p>fine</p>",
      {}},
     {"UrlsAndMail", "<p>See https://exmple.com/pagge, www.exmple.org or nobdy@exmple.com.</p>", {}},
+    {"PathsAndFileNames", "<p>Edit /etc/passwd, ~/.config/pexora or C:\\Progs\\Pexra, then indx.html. Teh end.</p>",
+     {"Teh"}},
     {"DigitsAndCapitals", "<p>Call HTMLX or abc123 or NASAA or 3rd. Teh</p>", {"Teh"}},
     {"References", "<p>A na&iuml;ve&nbsp;tset, &zzbad; &amp;c &#116;&#x65;h</p>", {"naïve", "tset", "teh"}},
     {"NestedLang",

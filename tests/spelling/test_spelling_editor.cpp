@@ -5,15 +5,21 @@
 #include "editor/EditorDocument.h"
 #include "editor/TextIndicators.h"
 #include "spelling/SpellingController.h"
+#include "spelling/SpellCommand.h"
 #include "spelling/SpellingInstall.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QFile>
+#include <QTextStream>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
+
+// Readable failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -183,6 +189,26 @@ TEST_F(SpellingEditorTest, FollowsProgramOptions)
     emit win->optionsChanged();
     EXPECT_FALSE(win->action("mnuTSpellAsYouType")->isChecked());
     EXPECT_EQ(marks(), Runs{});
+}
+
+// A documentation page with three words misspelt by hand (and misspellings in
+// its tags, scripts, styles, comments and URLs, which do not count): the
+// editor marks exactly those three, where `pexora --spell` reports them.
+TEST_F(SpellingEditorTest, ManualPageEditorAndCommandAgree)
+{
+    const QString path = QStringLiteral(PEXORA_SOURCE_DIR "/tests/spelling/pages/manual.html");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray page = f.readAll();
+    ASSERT_NO_FATAL_FAILURE(load(page));
+    const Runs want{{page.indexOf(">tutorail") + 1, 8}, {page.indexOf("documnet"), 8}, {page.indexOf("ofen."), 4}};
+    EXPECT_EQ(marks(), want);
+
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    EXPECT_EQ(runSpellCommand({"pexora", "--spell", path, "--lang", "en_US"}, o, e, {"/usr/share/hunspell"}, {}), 1);
+    EXPECT_EQ(out, path + ":16:92: tutorail\n" + path + ":18:63: documnet\n" + path + ":22:88: ofen\n");
+    EXPECT_EQ(err, "");
 }
 
 TEST_F(SpellingEditorTest, LanguageWithoutDictionaryIsNamedOnce)
