@@ -2,6 +2,8 @@
 
 #include <QChar>
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -33,23 +35,23 @@ const Named kOtherNames[] = {
     {"lsaquo", 0x2039}, {"rsaquo", 0x203A}, {"fnof", 0x192},    {"circ", 0x2C6},    {"tilde", 0x2DC}};
 
 // Elements without content: never on the stack of open elements.
-bool isVoid(QByteArrayView n)
+bool isVoid(const std::string &n)
 {
     static const char *const names[] = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
                                         "meta", "param", "source", "track", "wbr", "basefont", "frame",
                                         "isindex", "keygen"};
     for (const char *v : names)
-        if (n == QByteArrayView(v))
+        if (n == v)
             return true;
     return false;
 }
 
 // Elements a sibling of the same name closes.
-bool closesSibling(QByteArrayView n)
+bool closesSibling(const std::string &n)
 {
     static const char *const names[] = {"p", "li", "dt", "dd", "option", "tr", "td", "th"};
     for (const char *v : names)
-        if (n == QByteArrayView(v))
+        if (n == v)
             return true;
     return false;
 }
@@ -57,9 +59,10 @@ bool closesSibling(QByteArrayView n)
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isSpaceByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-QByteArray lowered(const char *p, qsizetype n)
+// Names in lower case; short ones (all of HTML's) need no allocation.
+std::string lowered(const char *p, qsizetype n)
 {
-    QByteArray out(p, n);
+    std::string out(p, size_t(n));
     for (char &c : out)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
@@ -84,11 +87,11 @@ public:
 
 private:
     struct Open {
-        QByteArray name;
+        std::string name;
         QString lang;
     };
     struct Attr {
-        QByteArray name;
+        std::string name;
         qint64 from, to;
     };
 
@@ -103,6 +106,7 @@ private:
     qint64 m_n;
     qint64 m_from, m_to;
     std::vector<Open> m_open;
+    std::vector<Attr> m_attrs;
     QList<SpellWord> m_words;
 };
 
@@ -129,6 +133,7 @@ qint64 Scanner::find(qint64 i, const char *needle, bool caseless) const
 
 QList<SpellWord> Scanner::run()
 {
+    m_words.reserve(qsizetype(std::min(m_to, m_n) - std::max<qint64>(0, m_from)) / 16); // about one word in 12 bytes of a page
     qint64 i = 0;
     while (i < m_n) {
         const void *lt = std::memchr(m_p + i, '<', size_t(m_n - i));
@@ -170,7 +175,7 @@ qint64 Scanner::tag(qint64 i)
     const qint64 nameFrom = j;
     while (j < m_n && !isSpaceByte(p[j]) && p[j] != '>' && p[j] != '/')
         ++j;
-    const QByteArray name = lowered(p + nameFrom, j - nameFrom);
+    const std::string name = lowered(p + nameFrom, j - nameFrom);
     if (closing) {
         const qint64 e = find(j, ">", false);
         for (size_t k = m_open.size(); k-- > 0;) {
@@ -183,7 +188,8 @@ qint64 Scanner::tag(qint64 i)
     }
 
     // Attributes up to '>' (quoted values may hold '>').
-    std::vector<Attr> attrs;
+    std::vector<Attr> &attrs = m_attrs; // reused: no allocation per tag
+    attrs.clear();
     bool selfClosing = false;
     while (j < m_n) {
         while (j < m_n && (isSpaceByte(p[j]) || p[j] == '/')) {
@@ -320,6 +326,8 @@ void Scanner::segment(qint64 from, qint64 to, const QString &lang)
 
 bool isWordChar(char32_t cp)
 {
+    if (cp < 128)
+        return std::isalnum(int(cp)) != 0;
     return QChar::isLetterOrNumber(cp) || QChar::category(cp) == QChar::Mark_NonSpacing ||
            QChar::category(cp) == QChar::Mark_SpacingCombining;
 }
@@ -327,14 +335,28 @@ bool isApostrophe(char32_t cp) { return cp == U'\'' || cp == 0x2019; }
 
 // URLs, e-mail addresses, paths and file or host names: a slash, an '@', or
 // a dot between two letters or digits ("index.html", "example.org").
-bool looksLikeAddress(const QString &text)
+bool isAlnum(char32_t cp) { return cp < 128 ? std::isalnum(int(cp)) != 0 : QChar::isLetterOrNumber(cp); }
+
+template <class Chars>
+bool looksLikeAddress(const Chars &cs)
 {
-    if (text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\')) || text.contains(QLatin1Char('@')) ||
-        text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
-        return true;
-    for (qsizetype i = 1; i + 1 < text.size(); ++i)
-        if (text[i] == QLatin1Char('.') && text[i - 1].isLetterOrNumber() && text[i + 1].isLetterOrNumber())
+    const size_t n = cs.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t c = cs[i].cp;
+        if (c == U'/' || c == U'\\' || c == U'@')
             return true;
+        if (c == U'.' && i > 0 && i + 1 < n && isAlnum(cs[i - 1].cp) && isAlnum(cs[i + 1].cp))
+            return true;
+    }
+    // mailto:someone without an '@' is still no word
+    static const char32_t mailto[] = U"mailto:";
+    if (n >= 7) {
+        size_t k = 0;
+        while (k < 7 && (cs[k].cp | 0x20) == (mailto[k] | 0x20))
+            ++k;
+        if (k == 7)
+            return true;
+    }
     return false;
 }
 
@@ -342,11 +364,7 @@ bool looksLikeAddress(const QString &text)
 // e-mail address, else split into words.
 void Scanner::chunk(const std::vector<Char> &cs, const QString &lang)
 {
-    QString text;
-    text.reserve(qsizetype(cs.size()));
-    for (const Char &c : cs)
-        text.append(QString::fromUcs4(&c.cp, 1));
-    if (looksLikeAddress(text))
+    if (looksLikeAddress(cs))
         return;
     const size_t n = cs.size();
     size_t k = 0;
@@ -359,21 +377,40 @@ void Scanner::chunk(const std::vector<Char> &cs, const QString &lang)
         while (e < n && (isWordChar(cs[e].cp) ||
                          (isApostrophe(cs[e].cp) && e + 1 < n && isWordChar(cs[e + 1].cp))))
             ++e;
+        if (cs[k].from < m_from || cs[k].from >= m_to) {
+            k = e;
+            continue;
+        }
         bool digit = false, lower = false;
         int letters = 0;
         QString word;
+        word.reserve(qsizetype(e - k));
         for (size_t m = k; m < e; ++m) {
             const char32_t cp = cs[m].cp;
+            if (cp < 128) {
+                digit = digit || (cp >= '0' && cp <= '9');
+                if (std::isalpha(int(cp))) {
+                    ++letters;
+                    lower = lower || (cp >= 'a' && cp <= 'z');
+                }
+                word.append(QChar(char16_t(cp)));
+                continue;
+            }
             digit = digit || QChar::isNumber(cp);
             if (QChar::isLetter(cp)) {
                 ++letters;
                 lower = lower || !QChar::isUpper(cp);
             }
-            word.append(isApostrophe(cp) ? QChar(u'\'') : QString::fromUcs4(&cp, 1));
+            if (isApostrophe(cp))
+                word.append(QChar(u'\''));
+            else if (cp < 0x10000)
+                word.append(QChar(char16_t(cp)));
+            else
+                word.append(QString::fromUcs4(&cp, 1));
         }
         const bool capitals = letters >= 2 && !lower;
-        if (!digit && !capitals && letters > 0 && cs[k].from >= m_from && cs[k].from < m_to)
-            m_words.append({cs[k].from, cs[e - 1].to - cs[k].from, word, lang});
+        if (!digit && !capitals && letters > 0)
+            m_words.emplaceBack(SpellWord{cs[k].from, cs[e - 1].to - cs[k].from, std::move(word), lang});
         k = e;
     }
 }

@@ -15,6 +15,7 @@ struct SpellWord {
     QString lang;
     bool operator==(const SpellWord &) const = default;
 };
+Q_DECLARE_TYPEINFO(SpellWord, Q_RELOCATABLE_TYPE);
 
 // The words of a page that a visitor reads: the text of the elements and the
 // values of the ALT, TITLE and PLACEHOLDER attributes and the CONTENT of
