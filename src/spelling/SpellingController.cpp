@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/SpellingSettings.h"
+#include "editor/ChangeNotices.h"
 #include "editor/DocumentHost.h"
 #include "editor/EditorDocument.h"
 #include "editor/TextIndicators.h"
@@ -112,17 +113,24 @@ void SpellingController::attach(EditorDocument *doc)
     send(e, Sci::SCI_INDICSETUNDER, TextIndicators::Spelling, 1);
 
     connect(st->timer, &QTimer::timeout, this, [this, doc] { start(doc, false); });
+    // Text changes through the before-change notices: the UI update's
+    // "content" flag also comes after our own marks are drawn.
+    ChangeNotices::hold(e);
+    connect(e, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this, doc](int, int type, const char *, int, int, int, int, int, int, int) {
+                if (!(type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)))
+                    return;
+                State *st = stateOf(doc);
+                if (!st || !m_enabled)
+                    return;
+                st->generation->fetch_add(1); // the running check no longer counts
+                st->wholeDone = false;
+                st->timer->start();
+            });
     connect(e, &QsciScintillaBase::SCN_UPDATEUI, this, [this, doc](int updated) {
         State *st = stateOf(doc);
-        if (!st || !m_enabled)
-            return;
-        if (updated & Sci::SC_UPDATE_CONTENT) {
-            st->generation->fetch_add(1); // the running check no longer counts
-            st->wholeDone = false;
-            st->timer->start();
-        } else if ((updated & Sci::SC_UPDATE_V_SCROLL) && !st->wholeDone && !st->timer->isActive()) {
+        if (st && m_enabled && (updated & Sci::SC_UPDATE_V_SCROLL) && !st->wholeDone && !st->timer->isActive())
             start(doc, true);
-        }
     });
     connect(doc, &EditorDocument::loadFinished, this, [this](EditorDocument *d, bool, const QString &) { recheck(d); });
     connect(doc, &QObject::destroyed, this, [this, doc] {

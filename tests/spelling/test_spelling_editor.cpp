@@ -123,6 +123,22 @@ TEST_F(SpellingEditorTest, MarksMisspeltWordsForEyesAndScreenReaders)
     EXPECT_EQ(to, sentnce);
 }
 
+TEST_F(SpellingEditorTest, TypingStartsACheckAndMarkingDoesNot)
+{
+    win->show(); // painting reports updates
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    ASSERT_NO_FATAL_FAILURE(load(kPage));
+    const int checks = spelling->finishedChecks();
+    QTest::qWait(1000); // over three pauses after a change
+    EXPECT_EQ(spelling->finishedChecks(), checks);
+    // Typing does: the new word is marked after the pause.
+    doc->buffer().setSelection(0, 0);
+    doc->buffer().selectionReplace(QStringLiteral("Speling "));
+    ASSERT_NO_FATAL_FAILURE(waitForWhole());
+    EXPECT_EQ(marks().value(0), (QPair<qint64, qint64>(0, 7)));
+    EXPECT_EQ(marks().size(), 3);
+}
+
 TEST_F(SpellingEditorTest, ContextMenuSuggestsIgnoresAndAdds)
 {
     ASSERT_NO_FATAL_FAILURE(load(kPage));
