@@ -15,6 +15,7 @@ BUILD_PACKAGES=(
   xvfb xauth dbus-x11 dbus-bin at-spi2-core python3-pyatspi
   libgif-dev qt6-image-formats-plugins imagemagick
   gifsicle python3-pil hyperfine
+  libhunspell-dev hunspell hunspell-en-us hunspell-de-de
   default-jdk-headless npm
   dpkg-dev desktop-file-utils appstream shared-mime-info man-db groff-base
 )

@@ -371,6 +371,8 @@ void MainWindow::buildMenus()
     addPending(t, QStringLiteral("mnuTClipboardSummary"), QStringLiteral("Clipboard Summary"));
     addPending(t, QStringLiteral("mnuTComplianceCheck"), QStringLiteral("Compliance Check"));
     addPending(t, QStringLiteral("mnuTRemoveTags"), QStringLiteral("Remove HTML Tags"));
+    addPending(t, QStringLiteral("mnuTCheckSpelling"), QStringLiteral("Check Spelling..."), QKeySequence(Qt::Key_F7));
+    addPending(t, QStringLiteral("mnuTSpellAsYouType"), QStringLiteral("Check Spelling as You Type"))->setCheckable(true);
     t->addSeparator();
     addPending(t, QStringLiteral("mnuTFinalSite"), QStringLiteral("Create Final Web Site..."));
     t->addSeparator();
@@ -495,11 +497,23 @@ EditorDocument *MainWindow::createDocument(int slot, const QString &caption)
     m_recovery->attach(doc);
     doc->editor()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(doc->editor(), &QWidget::customContextMenuRequested, this, [this, doc](const QPoint &pos) {
-        m_popup->popup(doc->editor()->mapToGlobal(pos));
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("mnuEditorContext"));
+        emit editorContextMenu(doc, pos, menu);
+        if (menu->isEmpty()) {
+            delete menu;
+            m_popup->popup(doc->editor()->mapToGlobal(pos));
+            return;
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        menu->addActions(m_popup->actions());
+        menu->popup(doc->editor()->mapToGlobal(pos));
     });
     m_ctx.slotTable[slot].window = doc;
     m_ctx.slotTable[slot].dirty = false;
     sub->showMaximized();
+    emit documentCreated(doc);
     return doc;
 }
 

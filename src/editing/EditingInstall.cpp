@@ -154,6 +154,7 @@ void EditingController::programOptions(int tab)
             for (EditorDocument *d : m_main.documents())
                 d->applyWrapMode();
         };
+        hooks.optionsChanged = [this] { emit m_main.optionsChanged(); };
         m_options = new ProgramOptionsDialog(m_ctx, std::move(hooks), &m_main);
         m_options->setAttribute(Qt::WA_DeleteOnClose);
     }

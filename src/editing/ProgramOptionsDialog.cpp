@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/ColourCodec.h"
 #include "core/DownloadBase.h"
+#include "core/SpellingSettings.h"
 #include "editor/DocumentGuard.h"
 #include "widgets/PictureButton.h"
 #include "widgets/WindowPlacement.h"
@@ -201,6 +202,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(AppContext &ctx, Hooks hooks, QWidget
         v->addStretch(1);
     }
     buildRecoveryTab();
+    buildSpellingTab();
 
     auto *okB = named(new QPushButton(QStringLiteral("OK"), this), "Command2");
     auto *helpB = named(new QPushButton(QStringLiteral("Help"), this), "Command3");
@@ -303,6 +305,7 @@ void ProgramOptionsDialog::load()
     if (auto *axBase = findChild<QLineEdit *>(QStringLiteral("activex_base")))
         axBase->setText(DownloadBase::get(m_ctx.settings()));
     loadRecovery();
+    loadSpelling();
 }
 
 void ProgramOptionsDialog::showColour(bool tag)
@@ -362,11 +365,14 @@ void ProgramOptionsDialog::ok()
     if (auto *axBase = findChild<QLineEdit *>(QStringLiteral("activex_base")))
         DownloadBase::set(m_ctx.settings(), axBase->text()); // empty: the default again
     storeRecovery();
+    storeSpelling();
     m_closingViaButton = true;
     close();
     m_closingViaButton = false;
     if (m_hooks.applyWrap)
         m_hooks.applyWrap();
+    if (m_hooks.optionsChanged)
+        m_hooks.optionsChanged();
 }
 
 void ProgramOptionsDialog::cancel()
@@ -429,5 +435,40 @@ void ProgramOptionsDialog::storeRecovery()
     if (const auto v = numberOf(m_recoveryInterval->text()))
         RecoverySettings::setIntervalSeconds(s, int(std::lround(qBound(-1e9, *v, 1e9))));
     m_recoveryInterval->setText(QString::number(RecoverySettings::intervalSeconds(s)));
+    s.sync();
+}
+
+// Spelling: also in the per-user store, taken at OK (the Tools menu's
+// "Check Spelling as You Type" follows).
+void ProgramOptionsDialog::buildSpellingTab()
+{
+    QWidget *sp = page(m_tabs, QStringLiteral("Spelling"), "tabSpelling");
+    m_spellingOn = named(new QCheckBox(QStringLiteral("Check spelling as you type"), sp), "chkSpelling");
+    m_spellingLanguage = named(new QLineEdit(sp), "txtSpellingLanguage");
+    m_spellingLanguage->setMaximumWidth(120);
+    m_spellingLanguage->setPlaceholderText(QStringLiteral("e.g. en_GB"));
+    auto *label = new QLabel(QStringLiteral("Language of text without LANG (empty: your locale)"), sp);
+    label->setBuddy(m_spellingLanguage);
+    auto *v = new QVBoxLayout(sp);
+    v->addWidget(m_spellingOn);
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(m_spellingLanguage);
+    row->addStretch(1);
+    v->addLayout(row);
+    v->addStretch(1);
+}
+
+void ProgramOptionsDialog::loadSpelling()
+{
+    m_spellingOn->setChecked(SpellingSettings::asYouType(m_ctx.settings()));
+    m_spellingLanguage->setText(SpellingSettings::language(m_ctx.settings()));
+}
+
+void ProgramOptionsDialog::storeSpelling()
+{
+    QSettings &s = m_ctx.settings();
+    SpellingSettings::setAsYouType(s, m_spellingOn->isChecked());
+    SpellingSettings::setLanguage(s, m_spellingLanguage->text());
     s.sync();
 }

@@ -21,6 +21,7 @@ public:
         std::function<void()> startColourTimer;     // one colour pass after the timer's delay
         std::function<void(int)> setPreviewInterval; // the real-time preview timer's interval
         std::function<void()> applyWrap;             // after OK: every editor follows NoWordWrap
+        std::function<void()> optionsChanged;        // after OK: the others follow the settings
     };
 
     ProgramOptionsDialog(AppContext &ctx, Hooks hooks, QWidget *parent = nullptr);
@@ -47,6 +48,9 @@ private:
     void buildRecoveryTab();
     void loadRecovery();
     void storeRecovery();
+    void buildSpellingTab();
+    void loadSpelling();
+    void storeSpelling();
 
     AppContext &m_ctx;
     Hooks m_hooks;
@@ -74,6 +78,8 @@ private:
     QCheckBox *m_italic;
     QCheckBox *m_recoveryOn = nullptr;
     QLineEdit *m_recoveryInterval = nullptr;
+    QCheckBox *m_spellingOn = nullptr;
+    QLineEdit *m_spellingLanguage = nullptr;
     quint32 m_tagColour = 0;
     quint32 m_textColour = 0;
 };

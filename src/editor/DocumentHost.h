@@ -6,6 +6,8 @@
 class AppContext;
 class EditorDocument;
 class QAction;
+class QMenu;
+class QPoint;
 
 // The window that holds the open documents, as the windows and commands of
 // the subsystems see it: the active document, opening and saving, the menu
@@ -34,4 +36,12 @@ signals:
     void editorKeyPressed(EditorDocument *doc);
     // The window has passed every close query and closed.
     void closed();
+    // A document window was made (its text may still be loading).
+    void documentCreated(EditorDocument *doc);
+    // The editor's context menu is about to show at `pos` (editor
+    // coordinates): entries added to `menu` come first, above the usual ones.
+    void editorContextMenu(EditorDocument *doc, const QPoint &pos, QMenu *menu);
+    // Program Options were confirmed: settings in the per-user store may
+    // have changed.
+    void optionsChanged();
 };

@@ -1,10 +1,12 @@
 #include "editor/EditorAccessible.h"
 
 #include "editor/ChangeNotices.h"
+#include "editor/TextIndicators.h"
 
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QMetaObject>
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <Qsci/qsciscintillabase.h>
@@ -484,11 +486,29 @@ void EditorAccessible::scrollToSubstring(int startIndex, int endIndex)
 
 QString EditorAccessible::attributes(int offset, int *startOffset, int *endOffset) const
 {
-    // Plain text: one run without attributes.
-    Q_UNUSED(offset);
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
+    // One run of the same indicators around the offset: those that carry a
+    // meaning for assistive technology (TextIndicators) become attributes.
+    QsciScintillaBase *s = sci();
+    const qint64 len = length();
+    const qint64 pos = offset < 0 ? 0 : positionOf(offset);
+    if (pos >= len) {
+        *startOffset = *endOffset = characterCount();
+        return QString();
+    }
+    qint64 from = 0;
+    qint64 to = len;
+    QString out;
+    for (const TextIndicators::Accessible &a : TextIndicators::kAccessible) {
+        from = std::max<qint64>(from, send(s, Sci::SCI_INDICATORSTART, a.indicator, pos));
+        const qint64 end = send(s, Sci::SCI_INDICATOREND, a.indicator, pos);
+        if (end > pos)
+            to = std::min<qint64>(to, end);
+        if (send(s, Sci::SCI_INDICATORVALUEAT, a.indicator, pos))
+            out += QString::fromLatin1(a.attributes);
+    }
+    *startOffset = int(offsetOf(from));
+    *endOffset = int(offsetOf(to));
+    return out;
 }
 
 void EditorAccessible::replaceBytes(qint64 from, qint64 to, const QString &text)

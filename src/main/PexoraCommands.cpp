@@ -9,6 +9,7 @@
 #include "imaging/ConvertCommand.h"
 #include "imaging/ImageEditCommand.h"
 #include "markup/CheckCommand.h"
+#include "spelling/SpellCommand.h"
 #include "project/PublishCommand.h"
 
 #include <QCoreApplication>
@@ -191,6 +192,20 @@ Program makeProgram()
               .help = "Switch rules off by name (the rules are listed in the help page check_rules.html)."},
          },
          .run = [](int &, char **) { return runCheckCommand(QCoreApplication::arguments()); }},
+        {.key = "spell", .group = Checking,
+         .summary = "Print the misspelt words of what a visitor reads in each FILE (text, ALT, TITLE, placeholder, "
+                    "description META) as path:line:column: word lines, in the language of the nearest LANG, without "
+                    "a display.",
+         .app = App::None,
+         .operands = {.names = {"FILE"}, .value = Value::File, .min = 1, .more = true},
+         .options = {
+             {.name = "spell", .help = "Check the spelling of the files.", .required = true},
+             {.name = "lang", .valueName = "CODE",
+              .help = "The language of text without a LANG (default: the setting, else the locale), e.g. en_US."},
+             {.name = "home", .valueName = "APPDIR", .value = Value::Folder,
+              .help = "The program folder whose personal word list counts (default: the user's)."},
+         },
+         .run = [](int &, char **) { return runSpellCommand(QCoreApplication::arguments()); }},
     };
     return p;
 }

@@ -15,6 +15,7 @@
 #include "preview/PreviewInstall.h"
 #endif
 #include "project/ProjectInstall.h"
+#include "spelling/SpellingInstall.h"
 #include "table/InstallTable.h"
 #include "wizard/InstallWizardPlayer.h"
 
@@ -35,6 +36,7 @@ void installSubsystems(MainWindow &main)
     installPreview(main);
 #endif
     installProjects(main);
+    installSpelling(main);
     installTableDesigner(main);
     installWizardPlayer(main);
 }

@@ -1,5 +1,6 @@
 #include "EditingFixture.h"
 #include "editing/ProgramOptionsDialog.h"
+#include "core/SpellingSettings.h"
 #include "editor/DocumentGuard.h"
 
 #include <QAction>
@@ -61,7 +62,7 @@ TEST_F(OptionsTest, OpensFilledFromTheSettings)
     ASSERT_TRUE(dialog());
     EXPECT_EQ(dialog()->windowTitle(), "Program Options");
     auto *tabs = get<QTabWidget>("SSTab1");
-    ASSERT_EQ(tabs->count(), 6); // the five of the settings record, then Recovery
+    ASSERT_EQ(tabs->count(), 7); // the five of the settings record, then Recovery and Spelling
     EXPECT_EQ(tabs->tabText(0), "General");
     EXPECT_EQ(tabs->tabText(1), "Requestors");
     EXPECT_EQ(tabs->tabText(2), "Preview");
@@ -201,6 +202,32 @@ TEST_F(OptionsTest, HelpAndNoWordWrap)
     get<QCheckBox>("wordwrapoption")->click();
     get<QPushButton>("Command2")->click();
     EXPECT_EQ(doc()->editor()->wrapMode(), QsciScintilla::WrapNone);
+}
+
+TEST_F(OptionsTest, SpellingSettingsAreTakenAtOkAndAnnounced)
+{
+    int announced = 0;
+    QObject::connect(win.get(), &DocumentHost::optionsChanged, [&] { ++announced; });
+    open();
+    auto *on = get<QCheckBox>("chkSpelling");
+    auto *lang = get<QLineEdit>("txtSpellingLanguage");
+    ASSERT_TRUE(on && lang);
+    EXPECT_TRUE(on->isChecked());
+    EXPECT_EQ(lang->text(), "");
+    on->click();
+    lang->setText(" de_DE ");
+    get<QPushButton>("Command1")->click(); // Cancel
+    EXPECT_TRUE(SpellingSettings::asYouType(env.ctx->settings()));
+    EXPECT_EQ(announced, 0);
+    QApplication::processEvents();
+    open();
+    get<QCheckBox>("chkSpelling")->click();
+    get<QLineEdit>("txtSpellingLanguage")->setText(" de_DE ");
+    get<QPushButton>("Command2")->click(); // OK
+    EXPECT_FALSE(SpellingSettings::asYouType(env.ctx->settings()));
+    EXPECT_EQ(SpellingSettings::language(env.ctx->settings()), "de_DE");
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(file(), kDefaultFile); // not in pxa.cfg
 }
 
 TEST_F(OptionsTest, RecoverySettingsLiveInTheUserStoreNotInTheRecord)

@@ -3,8 +3,8 @@
 
 Starts its own X server (Xvfb), session bus (dbus-launch) and accessibility
 bus (at-spi-bus-launcher), then Pexora with a fresh program folder, and talks
-to the editor as a screen reader would (pyatspi): its text, caret, selection
-and an insertion. Everything it started is stopped at the end.
+to the editor as a screen reader would (pyatspi): its text, caret, selection,
+an insertion and the misspelt mark on the inserted word. Everything it started is stopped at the end.
 
 Usage: atspi_editor.py PEXORA   (exit 77 when the tools are missing)
 """
@@ -112,6 +112,8 @@ def session(pexora):
         env['QT_LINUX_ACCESSIBILITY_ALWAYS_ON'] = '1'
         env['QT_ACCESSIBILITY'] = '1'
         env['QT_QPA_PLATFORM'] = 'xcb'
+        env['LANG'] = 'en_US.UTF-8'
+        env.pop('LC_ALL', None)
         procs.append(subprocess.Popen([pexora, '--home', home], env=env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
 
@@ -154,6 +156,15 @@ def session(pexora):
         # An insertion through the editable text interface.
         acc.queryEditableText().insertText(0, 'caf\u00e9 ', 5)
         wait_for('the inserted text', lambda: text.getText(0, 11) == 'caf\u00e9 <HTML>', 10.0)
+
+        # The spelling check (English, from the locale) marks the new word,
+        # and a screen reader hears it as misspelt: a text attribute run.
+        def misspelt():
+            attrs, start, end = text.getAttributeRun(2, False)
+            return 'invalid' in str(attrs) and 'spelling' in str(attrs) and (start, end) == (0, 4)
+        wait_for('the misspelt word as an attribute run', misspelt, 20.0)
+        attrs, start, end = text.getAttributeRun(6, False)
+        assert 'spelling' not in str(attrs), (attrs, start, end)
         print('read and edited the editor through AT-SPI')
         return 0
     finally:
