@@ -17,6 +17,7 @@ BUILD_PACKAGES=(
   gifsicle python3-pil hyperfine
   default-jdk-headless
   dpkg-dev desktop-file-utils appstream shared-mime-info man-db groff-base
+  libssh-dev openssh-server openssh-client lftp
 )
 
 as_root() {
