@@ -8,6 +8,7 @@
 #include "main/PreviewModule.h"
 #include "main/Subsystems.h"
 #include "project/PublishCommand.h"
+#include "deploy/DeployCommand.h"
 #include "imaging/ConvertCommand.h"
 #include "gifanim/GifAnimateCommand.h"
 #include "gifanim/GifAnimatorWindow.h"
@@ -32,6 +33,12 @@ int main(int argc, char *argv[])
     if (wantsPublishCommand(argc, argv)) {
         QCoreApplication app(argc, argv);
         return runPublishCommand(QCoreApplication::arguments());
+    }
+    // pexora --deploy SITE --to URL ...: deploying a site for scripts,
+    // without a display.
+    if (wantsDeployCommand(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return runDeployCommand(QCoreApplication::arguments());
     }
     // pexora --convert SOURCE... --to FORMAT --dest DIR: the batch converter
     // for scripts, on the offscreen platform (no display needed).
