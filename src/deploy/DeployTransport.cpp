@@ -1,5 +1,6 @@
 #include "deploy/DeployTransport.h"
 
+#include "deploy/CurlTransport.h"
 #include "deploy/FileTransport.h"
 #include "deploy/SftpTransport.h"
 
@@ -14,11 +15,15 @@ bool DeployTarget::parse(const QString &text, DeployTarget &out, QString *error)
     };
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
-        return fail(QStringLiteral("\"%1\" is not a server URL (sftp://user@host/folder or file:///folder).").arg(text));
+        return fail(QStringLiteral("\"%1\" is not a server URL (sftp://user@host/folder, ftp://, dav:// or file:///folder).").arg(text));
     out = DeployTarget{};
     out.scheme = url.scheme().toLower();
-    if (out.scheme != QLatin1String("sftp") && out.scheme != QLatin1String("file"))
-        return fail(QStringLiteral("Deploying to %1:// is not supported; use sftp:// or file://.").arg(out.scheme));
+    static const QStringList schemes = {QStringLiteral("sftp"), QStringLiteral("file"), QStringLiteral("ftp"),
+                                        QStringLiteral("ftps"), QStringLiteral("dav"), QStringLiteral("davs")};
+    if (!schemes.contains(out.scheme))
+        return fail(QStringLiteral("Deploying to %1:// is not supported; use sftp://, ftp://, ftps://, dav://, davs:// "
+                                   "or file://.")
+                        .arg(out.scheme));
     if (!url.password().isEmpty())
         return fail(QStringLiteral("Put no password in the URL; it is asked for, or read from PEXORA_DEPLOY_PASSWORD."));
     out.path = url.path(QUrl::FullyDecoded);
@@ -33,10 +38,14 @@ bool DeployTarget::parse(const QString &text, DeployTarget &out, QString *error)
         out.port = url.port(0);
         if (out.host.isEmpty())
             return fail(QStringLiteral("The URL \"%1\" names no server.").arg(text));
-        if (out.path.isEmpty())
+        if (out.scheme != QLatin1String("sftp")) {
+            if (out.path.isEmpty())
+                out.path = QStringLiteral("/");
+        } else if (out.path.isEmpty() || out.path == QLatin1String("/~")) {
             out.path = QStringLiteral(".");
-        else if (out.path.startsWith(QLatin1String("/~/")))
+        } else if (out.path.startsWith(QLatin1String("/~/"))) {
             out.path = out.path.mid(3); // relative to the home folder
+        }
     }
     if (out.path.length() > 1 && out.path.endsWith(QLatin1Char('/')))
         out.path.chop(1);
@@ -55,7 +64,7 @@ QString DeployTarget::display() const
         s += QLatin1Char(':') + QString::number(port);
     if (!path.startsWith(QLatin1Char('/')))
         s += QLatin1String("/~/");
-    return s + path;
+    return s + (path == QLatin1String(".") ? QString() : path);
 }
 
 bool DeployTransport::renameAll(const std::vector<std::pair<QString, QString>> &moves)
@@ -80,5 +89,5 @@ std::unique_ptr<DeployTransport> makeDeployTransport(const DeployTarget &target,
         return std::make_unique<FileTransport>(target.path);
     if (target.scheme == QLatin1String("sftp"))
         return std::make_unique<SftpTransport>(target, cred);
-    return nullptr;
+    return std::make_unique<CurlTransport>(target, cred);
 }

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 
-// Where a site goes: sftp://user@host[:port]/path or file:///path.
+// Where a site goes: sftp://user@host[:port]/path (sftp://host/~/path in the
+// home folder), ftp:// and ftps:// (relative to the login folder),
+// dav:// and davs:// (WebDAV over HTTP, HTTPS) or file:///path.
 struct DeployTarget {
-    QString scheme; // "sftp" or "file"
+    QString scheme; // "sftp", "ftp", "ftps", "dav", "davs" or "file"
     QString user;
     QString host;
     int port = 0;   // 0: the scheme's own

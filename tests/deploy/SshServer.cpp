@@ -243,3 +243,34 @@ void CuttingProxy::run()
     }
     closeAll();
 }
+
+FtpServer::~FtpServer()
+{
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.kill();
+        m_server.waitForFinished(10000);
+    }
+}
+
+bool FtpServer::start(const QString &root, QString *why)
+{
+    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.setReadChannel(QProcess::StandardOutput);
+    m_server.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(PEXORA_SOURCE_DIR "/tests/deploy/ftp_server.py"), root, user(),
+                    QString::fromLatin1(password())});
+    QElapsedTimer t;
+    t.start();
+    QByteArray out;
+    while (t.elapsed() < 30000 && m_server.state() != QProcess::NotRunning) {
+        m_server.waitForReadyRead(1000);
+        out += m_server.readAllStandardOutput();
+        if (out.startsWith("PORT ") && out.endsWith('\n')) {
+            m_port = out.mid(5).trimmed().toInt();
+            return m_port > 0;
+        }
+    }
+    *why = QStringLiteral("the FTP server did not start (is python3-pyftpdlib installed?): ")
+           + QString::fromLocal8Bit(m_server.readAllStandardError());
+    return false;
+}

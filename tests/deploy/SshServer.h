@@ -57,5 +57,21 @@ private:
     std::thread m_thread;
 };
 
+// pyftpdlib (Debian's python3-pyftpdlib) serving `root` to one user with a
+// password on 127.0.0.1; stopped in the destructor.
+class FtpServer
+{
+public:
+    ~FtpServer();
+    bool start(const QString &root, QString *why);
+    int port() const { return m_port; }
+    static QString user() { return QStringLiteral("deployer"); }
+    static QByteArray password() { return "s3cret-ftp-pw"; }
+
+private:
+    QProcess m_server;
+    int m_port = 0;
+};
+
 // A free TCP port on 127.0.0.1 (bound and released).
 int freeLocalPort();

@@ -71,6 +71,8 @@ void writeSite(const QString &dir, const std::map<QString, QByteArray> &files)
 }
 
 std::unique_ptr<SshServer> g_sshd;
+std::unique_ptr<FtpServer> g_ftpd;
+QTemporaryDir *g_ftpRoot = nullptr;
 
 } // namespace
 
@@ -87,8 +89,22 @@ protected:
             ADD_FAILURE() << why.toStdString();
             g_sshd.reset();
         }
+        // The FTP server's root is fixed when it starts: each test's
+        // folder is a link to it.
+        g_ftpRoot = new QTemporaryDir;
+        g_ftpd = std::make_unique<FtpServer>();
+        if (!g_ftpd->start(g_ftpRoot->path() + QStringLiteral("/"), &why)) {
+            ADD_FAILURE() << why.toStdString();
+            g_ftpd.reset();
+        }
     }
-    static void TearDownTestSuite() { g_sshd.reset(); }
+    static void TearDownTestSuite()
+    {
+        g_sshd.reset();
+        g_ftpd.reset();
+        delete g_ftpRoot;
+        g_ftpRoot = nullptr;
+    }
 
     void SetUp() override
     {
@@ -97,7 +113,13 @@ protected:
         QDir().mkpath(served);
         home = std::make_unique<ScopedEnv>("HOME", QFile::encodeName(work.path() + QStringLiteral("/home")));
         agent = std::make_unique<ScopedEnv>("SSH_AUTH_SOCK", QByteArray());
-        password = std::make_unique<ScopedEnv>("PEXORA_DEPLOY_PASSWORD", QByteArray());
+        password = std::make_unique<ScopedEnv>("PEXORA_DEPLOY_PASSWORD", ftp() ? FtpServer::password() : QByteArray());
+        if (ftp()) {
+            ASSERT_TRUE(g_ftpd) << "no FTP server";
+            // The server's root holds this test's folder.
+            served = g_ftpRoot->path() + QStringLiteral("/") + QFileInfo(work.path()).fileName();
+            QDir().mkpath(served);
+        }
         if (sftp()) {
             ASSERT_TRUE(g_sshd) << "no sshd";
             writeFile(work.path() + QStringLiteral("/home/.ssh/known_hosts"), g_sshd->knownHostsLine(g_sshd->port()));
@@ -106,8 +128,14 @@ protected:
     }
 
     bool sftp() const { return QLatin1String(GetParam()) == QLatin1String("sftp"); }
+    bool ftp() const { return QLatin1String(GetParam()) == QLatin1String("ftp"); }
     QString url(int port = 0) const
     {
+        if (ftp())
+            return QStringLiteral("ftp://%1@127.0.0.1:%2/%3")
+                .arg(FtpServer::user())
+                .arg(g_ftpd->port())
+                .arg(QFileInfo(served).fileName());
         return sftp() ? g_sshd->url(served, port) : QStringLiteral("file://") + served;
     }
     QStringList login() const
@@ -136,6 +164,12 @@ protected:
     std::map<QString, QByteArray> servedTree(bool releases = false) const
     {
         return servedFiles(releases ? served + QStringLiteral("/current") : served);
+    }
+
+    void TearDown() override
+    {
+        if (ftp())
+            QDir(served).removeRecursively();
     }
 
     QTemporaryDir work;
@@ -226,7 +260,12 @@ TEST_P(DeployTo, AStoppedDeployLeavesTheOldSiteAndTheNextSendsOnlyWhatIsMissing)
     EXPECT_EQ(treeDiff(servedTree(), tree(site)), "");
 }
 
-TEST_P(DeployTo, ReleaseFoldersSwitchInOneStepAndUndoGoesBack)
+// Release folders need links: SFTP and local folders.
+class DeployReleases : public DeployTo
+{
+};
+
+TEST_P(DeployReleases, ReleaseFoldersSwitchInOneStepAndUndoGoesBack)
 {
     const CommandRun first = deploy({QStringLiteral("--release-folders")});
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
@@ -260,7 +299,9 @@ TEST_P(DeployTo, ReleaseFoldersSwitchInOneStepAndUndoGoesBack)
     EXPECT_EQ(treeDiff(servedTree(true), v1), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, DeployTo, ::testing::Values("file", "sftp"),
+INSTANTIATE_TEST_SUITE_P(Servers, DeployTo, ::testing::Values("file", "sftp", "ftp"),
+                         [](const auto &info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Servers, DeployReleases, ::testing::Values("file", "sftp"),
                          [](const auto &info) { return std::string(info.param); });
 
 // What only an SSH server can do wrong.
@@ -323,7 +364,12 @@ TEST_P(DeploySftp, UnknownOrChangedHostKeysAreRefused)
     EXPECT_EQ(deploy().status, 0) << "the key is remembered";
 }
 
-TEST_P(DeploySftp, AWrongPasswordFailsClearlyAndIsNeverShown)
+// Logging in with a password: SSH and FTP.
+class DeployPassword : public DeployTo
+{
+};
+
+TEST_P(DeployPassword, AWrongPasswordFailsClearlyAndIsNeverShown)
 {
     const QByteArray secret = "Wr0ng-p4ssw0rd-xyzzy";
     ScopedEnv pw("PEXORA_DEPLOY_PASSWORD", secret);
@@ -337,6 +383,8 @@ TEST_P(DeploySftp, AWrongPasswordFailsClearlyAndIsNeverShown)
 
 INSTANTIATE_TEST_SUITE_P(Servers, DeploySftp, ::testing::Values("sftp"),
                          [](const auto &info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Servers, DeployPassword, ::testing::Values("sftp", "ftp"),
+                         [](const auto &info) { return std::string(info.param); });
 
 TEST(DeployCommand, WrongArgumentsExitTwo)
 {
@@ -348,6 +396,8 @@ TEST(DeployCommand, WrongArgumentsExitTwo)
          QStringLiteral("--bogus")},
         {QStringLiteral("--deploy"), QStringLiteral("/tmp"), QStringLiteral("--undo-deploy"), QStringLiteral("--to"),
          QStringLiteral("file:///tmp")},
+        {QStringLiteral("--deploy"), QStringLiteral("/tmp"), QStringLiteral("--to"), QStringLiteral("ftp://host/"),
+         QStringLiteral("--release-folders")},
     };
     for (const QStringList &c : cases) {
         const CommandRun r = deployCommand(c);
