@@ -117,7 +117,7 @@ bool DeployManifest::scan(const QString &siteDir, DeployManifest &out, QString *
     while (it.hasNext()) {
         it.next();
         const QString rel = root.relativeFilePath(it.filePath());
-        if (rel == fileName() || DeployNames::isPartName(it.fileName()))
+        if (rel == fileName() || rel == QLatin1String(".pexora-pending") || DeployNames::isPartName(it.fileName()))
             continue;
         paths.push_back(rel);
     }

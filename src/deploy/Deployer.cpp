@@ -235,6 +235,23 @@ Deployer::Result Deployer::deploy(const QString &siteDir)
         }
         jobs.push_back({path, part, e});
     }
+    // The temporary names in use are noted on the server first, so that a
+    // later deploy removes the pieces of this one that it no longer needs.
+    QStringList stale;
+    {
+        QByteArray pendingJson;
+        if (main->read(pendingName(), pendingJson) == DeployTransport::Status::Ok)
+            stale = QString::fromUtf8(pendingJson).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList now = stale;
+        for (const auto &[path, e] : uploads)
+            now << base + DeployNames::partName(path, e.sha256);
+        now.removeDuplicates();
+        if (now != stale && (!main->putBytes(now.join(QLatin1Char('\n')).toUtf8(), pendingName() + DeployNames::suffix())
+                             || !main->rename(pendingName() + DeployNames::suffix(), pendingName())))
+            return failed(main->errorString());
+        for (const auto &[path, e] : uploads)
+            stale.removeAll(base + DeployNames::partName(path, e.sha256));
+    }
     const int filesTotal = int(uploads.size());
     std::atomic<qint64> bytesDone{bytesTotal};
     for (const Job &j : jobs)
@@ -327,6 +344,11 @@ Deployer::Result Deployer::deploy(const QString &siteDir)
         if (!writeManifest(*main, QString(), next, error))
             return failed(error);
     }
+    // Pieces of earlier, interrupted deploys that this one did not use.
+    for (const QString &part : stale)
+        if (DeployNames::isPartName(part.mid(part.lastIndexOf(QLatin1Char('/')) + 1)))
+            main->remove(part);
+    main->remove(pendingName());
     r.ok = true;
     return r;
 }

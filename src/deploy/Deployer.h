@@ -56,6 +56,9 @@ public:
 
     static QString linkName() { return QStringLiteral("current"); }
     static QString releasesFolder() { return QStringLiteral("releases"); }
+    // The temporary names a deploy under way uses, one a line, beside the
+    // manifest; removed when the deploy ends.
+    static QString pendingName() { return QStringLiteral(".pexora-pending"); }
     // A release folder's name for a moment: "20261215-013000".
     static QString releaseName(const QDateTime &utc);
 

@@ -44,12 +44,14 @@ inline std::map<QString, QByteArray> tree(const QString &dir)
     return out;
 }
 
-// Every file of the site as a visitor is served it: our temporary pieces
-// left out.
+// Every file of the site as a visitor is served it: our temporary pieces and
+// the note of them left out.
 inline std::map<QString, QByteArray> servedFiles(const QString &dir)
 {
     std::map<QString, QByteArray> out = tree(dir);
-    std::erase_if(out, [](const auto &kv) { return kv.first.endsWith(QLatin1String(".pexora-part")); });
+    std::erase_if(out, [](const auto &kv) {
+        return kv.first.endsWith(QLatin1String(".pexora-part")) || kv.first == QLatin1String(".pexora-pending");
+    });
     return out;
 }
 

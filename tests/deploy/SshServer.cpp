@@ -274,3 +274,67 @@ bool FtpServer::start(const QString &root, QString *why)
            + QString::fromLocal8Bit(m_server.readAllStandardError());
     return false;
 }
+
+DavServer::~DavServer()
+{
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.terminate();
+        if (!m_server.waitForFinished(10000)) {
+            m_server.kill();
+            m_server.waitForFinished(10000);
+        }
+    }
+}
+
+bool DavServer::start(const QString &root, QString *why)
+{
+    const QString d = m_dir.path();
+    const bool asRoot = ::getuid() == 0;
+    if (asRoot) {
+        // The server's own user writes the files and its lock database.
+        run(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("www-data:www-data"), root, d});
+    }
+    const QString modules = QStringLiteral("/usr/lib/apache2/modules/");
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        m_port = freeLocalPort();
+        QFile cfg(d + QStringLiteral("/httpd.conf"));
+        if (!cfg.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        QString text;
+        for (const char *m : {"mpm_prefork", "authz_core", "dav", "dav_fs"})
+            text += QStringLiteral("LoadModule %1_module %2mod_%1.so\n").arg(QLatin1String(m), modules);
+        text += QStringLiteral("Listen 127.0.0.1:%1\nServerName 127.0.0.1\nPidFile %2/httpd.pid\nErrorLog %2/error.log\n"
+                               "DefaultRuntimeDir %2\nMutex file:%2\nDavLockDB %2/davlock\nDocumentRoot \"%3\"\n"
+                               "StartServers 2\nMaxRequestWorkers 16\n"
+                               "<Directory \"%3\">\n  Dav On\n  Require all granted\n</Directory>\n")
+                    .arg(m_port)
+                    .arg(d, root);
+        if (asRoot)
+            text += QStringLiteral("User www-data\nGroup www-data\n");
+        cfg.write(text.toUtf8());
+        cfg.close();
+        m_server.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Apache stops by signalling its whole process group: a group of its own.
+        m_server.setChildProcessModifier([] { ::setsid(); });
+        m_server.start(QStringLiteral("/usr/sbin/apache2"),
+                       {QStringLiteral("-f"), cfg.fileName(), QStringLiteral("-DFOREGROUND")});
+        if (!m_server.waitForStarted(10000)) {
+            *why = QStringLiteral("apache2 does not start (is apache2 installed?)");
+            return false;
+        }
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000 && m_server.state() == QProcess::Running) {
+            const int s = connectLocal(m_port);
+            if (s >= 0) {
+                ::close(s);
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+    *why = QStringLiteral("apache2 did not come up: ") + QString::fromLocal8Bit(readAll(d + QStringLiteral("/error.log")));
+    return false;
+}

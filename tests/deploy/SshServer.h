@@ -73,5 +73,21 @@ private:
     int m_port = 0;
 };
 
+// Apache (Debian's apache2) with mod_dav serving `root` as a WebDAV folder on
+// 127.0.0.1 at a free port; stopped in the destructor. Run as root it hands
+// its work to www-data, which is given the folder.
+class DavServer
+{
+public:
+    ~DavServer();
+    bool start(const QString &root, QString *why);
+    int port() const { return m_port; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    int m_port = 0;
+};
+
 // A free TCP port on 127.0.0.1 (bound and released).
 int freeLocalPort();

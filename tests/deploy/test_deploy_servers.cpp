@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace deploytest;
 
@@ -72,7 +73,9 @@ void writeSite(const QString &dir, const std::map<QString, QByteArray> &files)
 
 std::unique_ptr<SshServer> g_sshd;
 std::unique_ptr<FtpServer> g_ftpd;
+std::unique_ptr<DavServer> g_davd;
 QTemporaryDir *g_ftpRoot = nullptr;
+QTemporaryDir *g_davRoot = nullptr;
 
 } // namespace
 
@@ -97,13 +100,22 @@ protected:
             ADD_FAILURE() << why.toStdString();
             g_ftpd.reset();
         }
+        g_davRoot = new QTemporaryDir;
+        g_davd = std::make_unique<DavServer>();
+        if (!g_davd->start(g_davRoot->path(), &why)) {
+            ADD_FAILURE() << why.toStdString();
+            g_davd.reset();
+        }
     }
     static void TearDownTestSuite()
     {
         g_sshd.reset();
         g_ftpd.reset();
+        g_davd.reset();
         delete g_ftpRoot;
         g_ftpRoot = nullptr;
+        delete g_davRoot;
+        g_davRoot = nullptr;
     }
 
     void SetUp() override
@@ -114,11 +126,13 @@ protected:
         home = std::make_unique<ScopedEnv>("HOME", QFile::encodeName(work.path() + QStringLiteral("/home")));
         agent = std::make_unique<ScopedEnv>("SSH_AUTH_SOCK", QByteArray());
         password = std::make_unique<ScopedEnv>("PEXORA_DEPLOY_PASSWORD", ftp() ? FtpServer::password() : QByteArray());
-        if (ftp()) {
-            ASSERT_TRUE(g_ftpd) << "no FTP server";
+        if (ftp() || dav()) {
+            ASSERT_TRUE(ftp() ? bool(g_ftpd) : bool(g_davd)) << "no server";
             // The server's root holds this test's folder.
-            served = g_ftpRoot->path() + QStringLiteral("/") + QFileInfo(work.path()).fileName();
+            served = (ftp() ? g_ftpRoot : g_davRoot)->path() + QStringLiteral("/") + QFileInfo(work.path()).fileName();
             QDir().mkpath(served);
+            if (dav() && ::getuid() == 0)
+                QProcess::execute(QStringLiteral("chown"), {QStringLiteral("www-data:www-data"), served});
         }
         if (sftp()) {
             ASSERT_TRUE(g_sshd) << "no sshd";
@@ -129,8 +143,11 @@ protected:
 
     bool sftp() const { return QLatin1String(GetParam()) == QLatin1String("sftp"); }
     bool ftp() const { return QLatin1String(GetParam()) == QLatin1String("ftp"); }
+    bool dav() const { return QLatin1String(GetParam()) == QLatin1String("dav"); }
     QString url(int port = 0) const
     {
+        if (dav())
+            return QStringLiteral("dav://127.0.0.1:%1/%2").arg(g_davd->port()).arg(QFileInfo(served).fileName());
         if (ftp())
             return QStringLiteral("ftp://%1@127.0.0.1:%2/%3")
                 .arg(FtpServer::user())
@@ -168,7 +185,7 @@ protected:
 
     void TearDown() override
     {
-        if (ftp())
+        if (ftp() || dav())
             QDir(served).removeRecursively();
     }
 
@@ -253,11 +270,16 @@ TEST_P(DeployTo, AStoppedDeployLeavesTheOldSiteAndTheNextSendsOnlyWhatIsMissing)
     EXPECT_EQ(r.error, QStringLiteral("Deploy cancelled; the site on the server is unchanged."));
     EXPECT_EQ(treeDiff(servedTree(), old), "");
 
+    // Of the four files sent (index.html, page0, page1, page10) one
+    // changes again: its piece is of no use any more.
+    writeFile(site + QStringLiteral("/page0.html"), randomBytes(1000, 999));
     const CommandRun next = deploy();
     ASSERT_EQ(next.status, 0) << next.err.toStdString();
-    EXPECT_EQ(next.lines(QStringLiteral("already there ")), 4) << next.out.toStdString();
-    EXPECT_EQ(next.lines(QStringLiteral("sent ")), 13 - 4) << next.out.toStdString();
+    EXPECT_EQ(next.lines(QStringLiteral("already there ")), 3) << next.out.toStdString();
+    EXPECT_EQ(next.lines(QStringLiteral("sent ")), 13 - 3) << next.out.toStdString();
     EXPECT_EQ(treeDiff(servedTree(), tree(site)), "");
+    // Every piece is gone: used or removed.
+    EXPECT_EQ(treeDiff(tree(served), tree(site)), "");
 }
 
 // Release folders need links: SFTP and local folders.
@@ -299,7 +321,7 @@ TEST_P(DeployReleases, ReleaseFoldersSwitchInOneStepAndUndoGoesBack)
     EXPECT_EQ(treeDiff(servedTree(true), v1), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, DeployTo, ::testing::Values("file", "sftp", "ftp"),
+INSTANTIATE_TEST_SUITE_P(Servers, DeployTo, ::testing::Values("file", "sftp", "ftp", "dav"),
                          [](const auto &info) { return std::string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Servers, DeployReleases, ::testing::Values("file", "sftp"),
                          [](const auto &info) { return std::string(info.param); });
