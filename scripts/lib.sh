@@ -17,7 +17,7 @@ BUILD_PACKAGES=(
   gifsicle python3-pil hyperfine
   default-jdk-headless
   dpkg-dev desktop-file-utils appstream shared-mime-info man-db groff-base
-  libssh-dev openssh-server openssh-client lftp libcurl4-openssl-dev python3-pyftpdlib
+  libssh-dev openssh-server openssh-client lftp libcurl4-openssl-dev libssl-dev python3-pyftpdlib apache2
 )
 
 as_root() {

@@ -57,14 +57,19 @@ user=$(id -un)
 export HOME="$work/home"
 unset SSH_AUTH_SOCK
 
-seconds() { python3 -c 'import sys,time; print(f"{time.time():.3f}")'; }
 best() { sort -n | head -1; }
-timed() { local t0 t1; t0=$(seconds); "$@" >"$work/out.txt" 2>&1 || { cat "$work/out.txt" >&2; echo FAIL; return; }
-          t1=$(seconds); python3 -c "print(f'{$t1-$t0:.2f}')"; }
+# Wall seconds of one command (bash's own clock: nothing started to read it).
+timed() { local t0=$EPOCHREALTIME t1; "$@" >"$work/out.txt" 2>&1 || { cat "$work/out.txt" >&2; echo FAIL; return; }
+          t1=$EPOCHREALTIME; awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", b - a }'; }
 pexora_deploy() { "$pexora" --deploy "$site" --to "sftp://$user@127.0.0.1:$port$1" --identity "$work/user_key"; }
 lftp_mirror() {
-  lftp -e "set sftp:connect-program 'ssh -a -x -i $work/user_key -o UserKnownHostsFile=$HOME/.ssh/known_hosts';
-           mirror -R $2 $site $1; quit" "sftp://$user:x@127.0.0.1:$port" </dev/null
+  cat > "$work/lftp.cmd" <<LFTP
+set sftp:connect-program "ssh -a -x -o BatchMode=yes -i $work/user_key -o UserKnownHostsFile=$HOME/.ssh/known_hosts"
+open -u $user,x -p $port sftp://127.0.0.1
+mirror -R $2 $site $1
+quit
+LFTP
+  lftp -f "$work/lftp.cmd" </dev/null
 }
 
 declare -A r
@@ -73,7 +78,10 @@ for i in $(seq "$runs"); do
   r[pexora_first]+="$(timed pexora_deploy "$work/www-p")"$'\n'
   r[lftp_first]+="$(timed lftp_mirror "$work/www-l" "")"$'\n'
   r[lftp4_first]+="$(timed lftp_mirror "$work/www-l4" "--parallel=4")"$'\n'
-  diff -r --exclude=.pexora-manifest.json "$site" "$work/www-p" >/dev/null || echo "pexora's copy differs!" >&2
+  # Every file there with the same content (empty folders are not sent).
+  [ "$(cd "$site" && find . -type f | sort | xargs -d '\n' sha256sum)" = \
+    "$(cd "$work/www-p" && find . -type f ! -name .pexora-manifest.json | sort | xargs -d '\n' sha256sum)" ] \
+    || echo "pexora's copy differs!" >&2
   r[pexora_same]+="$(timed pexora_deploy "$work/www-p")"$'\n'
   r[lftp_same]+="$(timed lftp_mirror "$work/www-l" "")"$'\n'
   echo "<!-- changed $i -->" >> "$site/index.html"

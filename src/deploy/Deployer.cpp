@@ -211,6 +211,8 @@ Deployer::Result Deployer::deploy(const QString &siteDir)
             return failed(main->errorString());
     }
     std::sort(uploads.begin(), uploads.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    if (base.isEmpty() && !main->makePath(QString())) // the site's folder, on a first deploy
+        return failed(main->errorString());
     for (const auto &u : uploads)
         if (const QString d = parentOf(base + u.first); !d.isEmpty())
             dirs.insert(d);

@@ -24,8 +24,10 @@ bool FileTransport::sysFail(const QString &what, const QString &path)
 
 bool FileTransport::open()
 {
-    if (!QFileInfo(m_root).isDir())
-        return fail(QStringLiteral("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(m_root)));
+    // A folder not there yet is made by the first upload (makePath).
+    const QFileInfo root(m_root);
+    if (root.exists() && !root.isDir())
+        return fail(QStringLiteral("\"%1\" is a file, not a folder.").arg(QDir::toNativeSeparators(m_root)));
     return true;
 }
 

@@ -88,6 +88,9 @@ bool SftpTransport::open()
         const unsigned int port = unsigned(m_target.port);
         ssh_options_set(m_ssh, SSH_OPTIONS_PORT, &port);
     }
+    // Many small requests: waiting to fill packets would stall every one.
+    const int noDelay = 1;
+    ssh_options_set(m_ssh, SSH_OPTIONS_NODELAY, &noDelay);
     const long timeout = 30;
     ssh_options_set(m_ssh, SSH_OPTIONS_TIMEOUT, &timeout);
     char *user = nullptr;
@@ -297,20 +300,28 @@ bool SftpTransport::putBytes(const QByteArray &bytes, const QString &path)
 
 bool SftpTransport::makePath(const QString &dir)
 {
-    QString sofar;
-    for (const QString &part : dir.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        sofar += sofar.isEmpty() ? part : QLatin1Char('/') + part;
-        sftp_attributes a = sftp_stat(m_sftp, full(sofar).constData());
+    // From the top of the whole path: the site's folder may be new too.
+    const QString whole = QString::fromUtf8(full(dir));
+    QString sofar = whole.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    for (const QString &part : whole.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        sofar += (sofar.isEmpty() || sofar.endsWith(QLatin1Char('/'))) ? part : QLatin1Char('/') + part;
+        const QByteArray path = sofar.toUtf8();
+        sftp_attributes a = sftp_stat(m_sftp, path.constData());
         if (a) {
             const bool isDir = a->type == SSH_FILEXFER_TYPE_DIRECTORY;
             sftp_attributes_free(a);
             if (isDir)
                 continue;
-            return fail(QStringLiteral("Cannot make the folder \"%1\" on %2: a file has its name.")
-                            .arg(QString::fromUtf8(full(sofar)), m_where));
+            return fail(QStringLiteral("Cannot make the folder \"%1\" on %2: a file has its name.").arg(sofar, m_where));
         }
-        if (sftp_mkdir(m_sftp, full(sofar).constData(), 0755) != SSH_OK)
-            return sftpFail(QStringLiteral("Cannot make the folder"), sofar);
+        if (sftp_mkdir(m_sftp, path.constData(), 0755) != SSH_OK)
+            return fail(QStringLiteral("Cannot make the folder \"%1\" on %2: %3")
+                            .arg(sofar, m_where,
+                                 sftpErrorText(sftp_get_error(m_sftp)).isEmpty()
+                                     ? QString::fromUtf8(ssh_get_error(m_ssh))
+                                     : sftpErrorText(sftp_get_error(m_sftp))));
     }
     return true;
 }

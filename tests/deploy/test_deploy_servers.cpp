@@ -5,6 +5,7 @@
 #include "DeployTestSupport.h"
 #include "SshServer.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -121,8 +122,7 @@ protected:
     void SetUp() override
     {
         site = work.path() + QStringLiteral("/site");
-        served = work.path() + QStringLiteral("/www");
-        QDir().mkpath(served);
+        served = work.path() + QStringLiteral("/www"); // made by the first deploy
         home = std::make_unique<ScopedEnv>("HOME", QFile::encodeName(work.path() + QStringLiteral("/home")));
         agent = std::make_unique<ScopedEnv>("SSH_AUTH_SOCK", QByteArray());
         password = std::make_unique<ScopedEnv>("PEXORA_DEPLOY_PASSWORD", ftp() ? FtpServer::password() : QByteArray());
@@ -130,9 +130,6 @@ protected:
             ASSERT_TRUE(ftp() ? bool(g_ftpd) : bool(g_davd)) << "no server";
             // The server's root holds this test's folder.
             served = (ftp() ? g_ftpRoot : g_davRoot)->path() + QStringLiteral("/") + QFileInfo(work.path()).fileName();
-            QDir().mkpath(served);
-            if (dav() && ::getuid() == 0)
-                QProcess::execute(QStringLiteral("chown"), {QStringLiteral("www-data:www-data"), served});
         }
         if (sftp()) {
             ASSERT_TRUE(g_sshd) << "no sshd";
@@ -189,6 +186,14 @@ protected:
             QDir(served).removeRecursively();
     }
 
+    // Files the test put on the server itself: the web server's own user
+    // may write beside them.
+    void giveToServer() const
+    {
+        if (dav() && ::getuid() == 0)
+            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("www-data:www-data"), served});
+    }
+
     QTemporaryDir work;
     QString site, served;
     std::unique_ptr<ScopedEnv> home, agent, password;
@@ -228,6 +233,7 @@ TEST_P(DeployTo, RemovesDeletedFilesOnlyWhenAskedAndNeverFilesItDidNotSend)
 {
     writeFile(served + QStringLiteral("/stats/visits.log"), "the server's own\n");
     writeFile(served + QStringLiteral("/robots.txt"), "User-agent: *\n");
+    giveToServer();
     ASSERT_EQ(deploy().status, 0);
     QFile::remove(site + QStringLiteral("/about.html"));
 
