@@ -291,6 +291,11 @@ bool CurlTransport::makePath(const QString &dir)
 
 bool CurlTransport::ftpCommands(const QStringList &commands, const QString &what, const QString &path)
 {
+    // A line break in a name would end the command and start another.
+    for (const QString &c : commands)
+        if (c.contains(QLatin1Char('\r')) || c.contains(QLatin1Char('\n')))
+            return fail(QStringLiteral("%1 \"%2\" on %3: FTP cannot name a file whose name holds a line break.")
+                            .arg(what, path, m_where));
     prepare(m_base + "/");
     curl_slist *list = nullptr;
     for (const QString &c : commands)

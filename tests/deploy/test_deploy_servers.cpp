@@ -392,6 +392,26 @@ TEST_P(DeploySftp, UnknownOrChangedHostKeysAreRefused)
     EXPECT_EQ(deploy().status, 0) << "the key is remembered";
 }
 
+// What only an FTP server can do wrong.
+class DeployFtp : public DeployTo
+{
+};
+
+TEST_P(DeployFtp, ANameWithALineBreakCannotSmuggleInACommand)
+{
+    ASSERT_EQ(deploy().status, 0);
+    const auto old = servedTree();
+    writeFile(site + QStringLiteral("/a\r\nDELE index.html"), "x");
+    const CommandRun r = deploy();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("The site on the server is unchanged."))) << r.err.toStdString();
+    EXPECT_EQ(treeDiff(servedTree(), old), "");
+    EXPECT_TRUE(QFile::exists(served + QStringLiteral("/index.html")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DeployFtp, ::testing::Values("ftp"),
+                         [](const auto &info) { return std::string(info.param); });
+
 // Logging in with a password: SSH and FTP.
 class DeployPassword : public DeployTo
 {
