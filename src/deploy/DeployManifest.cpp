@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -107,14 +108,15 @@ qint64 DeployManifest::totalBytes() const
 bool DeployManifest::scan(const QString &siteDir, DeployManifest &out, QString *error, int threads)
 {
     out.files.clear();
-    const QDir root(siteDir);
+    const QDir root(QFileInfo(siteDir).absoluteFilePath()); // names relative to it, whatever the working folder
+    const QString siteDirAbs = root.path();
     if (!root.exists()) {
         if (error)
             *error = QStringLiteral("The site folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(siteDir));
         return false;
     }
     std::vector<QString> paths;
-    QDirIterator it(siteDir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+    QDirIterator it(siteDirAbs, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
     while (it.hasNext()) {
         it.next();

@@ -1,6 +1,7 @@
 #include "deploy/Deployer.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <set>
@@ -105,8 +106,9 @@ bool Deployer::writeManifest(DeployTransport &t, const QString &base, const Depl
     return true;
 }
 
-Deployer::Result Deployer::deploy(const QString &siteDir)
+Deployer::Result Deployer::deploy(const QString &siteFolder)
 {
+    const QString siteDir = QFileInfo(siteFolder).absoluteFilePath();
     Result r;
     auto failed = [&](const QString &why) {
         r.error = why;

@@ -33,6 +33,21 @@ TEST(DeployManifest, ScanHashesEveryFileAndLeavesOurOwnNamesOut)
     EXPECT_EQ(m.files.count(QStringLiteral(".htaccess")), 1u);
 }
 
+TEST(DeployManifest, ARelativeSiteFolderNamesItsFilesFromItself)
+{
+    QTemporaryDir d;
+    writeFile(d.filePath(QStringLiteral("site/a/page.html")), "abc");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(d.path());
+    DeployManifest m;
+    QString error;
+    const bool ok = DeployManifest::scan(QStringLiteral("site"), m, &error);
+    QDir::setCurrent(before);
+    ASSERT_TRUE(ok) << error.toStdString();
+    ASSERT_EQ(m.files.size(), 1u);
+    EXPECT_EQ(m.files.begin()->first, QStringLiteral("a/page.html"));
+}
+
 TEST(DeployManifest, JsonRoundTrips)
 {
     DeployManifest m;
