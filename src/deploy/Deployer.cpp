@@ -222,6 +222,32 @@ Deployer::Result Deployer::deploy(const QString &siteFolder)
         if (!main->makePath(d))
             return failed(main->errorString());
 
+    // The temporary names in use are noted on the server first: the next
+    // deploy looks only at those for pieces already sent (no question per
+    // file on a first deploy), and removes the ones it no longer needs.
+    QStringList stale;
+    {
+        QByteArray pendingText;
+        const auto st = main->read(pendingName(), pendingText);
+        if (st == DeployTransport::Status::Failed)
+            return failed(main->errorString());
+        stale = QString::fromUtf8(pendingText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    const std::set<QString> earlier(stale.begin(), stale.end());
+    {
+        QStringList now = stale;
+        for (const auto &[path, e] : uploads)
+            now << base + DeployNames::partName(path, e.sha256);
+        now.removeDuplicates();
+        if (now != stale && (!main->putBytes(now.join(QLatin1Char('\n')).toUtf8(), pendingName() + DeployNames::suffix())
+                             || !main->rename(pendingName() + DeployNames::suffix(), pendingName())))
+            return failed(main->errorString());
+        std::set<QString> used;
+        for (const auto &[path, e] : uploads)
+            used.insert(base + DeployNames::partName(path, e.sha256));
+        stale.removeIf([&](const QString &p) { return used.count(p) > 0; });
+    }
+
     // Send what is not there yet under the temporary names.
     struct Job {
         QString path, part;
@@ -233,28 +259,11 @@ Deployer::Result Deployer::deploy(const QString &siteFolder)
         const QString part = base + DeployNames::partName(path, e.sha256);
         bytesTotal += e.size;
         qint64 have = -1;
-        if (main->size(part, have) == DeployTransport::Status::Ok && have == e.size) {
+        if (earlier.count(part) && main->size(part, have) == DeployTransport::Status::Ok && have == e.size) {
             log(QStringLiteral("already there %1").arg(path));
             continue;
         }
         jobs.push_back({path, part, e});
-    }
-    // The temporary names in use are noted on the server first, so that a
-    // later deploy removes the pieces of this one that it no longer needs.
-    QStringList stale;
-    {
-        QByteArray pendingJson;
-        if (main->read(pendingName(), pendingJson) == DeployTransport::Status::Ok)
-            stale = QString::fromUtf8(pendingJson).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QStringList now = stale;
-        for (const auto &[path, e] : uploads)
-            now << base + DeployNames::partName(path, e.sha256);
-        now.removeDuplicates();
-        if (now != stale && (!main->putBytes(now.join(QLatin1Char('\n')).toUtf8(), pendingName() + DeployNames::suffix())
-                             || !main->rename(pendingName() + DeployNames::suffix(), pendingName())))
-            return failed(main->errorString());
-        for (const auto &[path, e] : uploads)
-            stale.removeAll(base + DeployNames::partName(path, e.sha256));
     }
     const int filesTotal = int(uploads.size());
     std::atomic<qint64> bytesDone{bytesTotal};

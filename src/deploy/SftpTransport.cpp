@@ -307,13 +307,17 @@ bool SftpTransport::makePath(const QString &dir)
         if (part == QLatin1String("."))
             continue;
         sofar += (sofar.isEmpty() || sofar.endsWith(QLatin1Char('/'))) ? part : QLatin1Char('/') + part;
+        if (m_made.count(sofar))
+            continue;
         const QByteArray path = sofar.toUtf8();
         sftp_attributes a = sftp_stat(m_sftp, path.constData());
         if (a) {
             const bool isDir = a->type == SSH_FILEXFER_TYPE_DIRECTORY;
             sftp_attributes_free(a);
-            if (isDir)
+            if (isDir) {
+                m_made.insert(sofar);
                 continue;
+            }
             return fail(QStringLiteral("Cannot make the folder \"%1\" on %2: a file has its name.").arg(sofar, m_where));
         }
         if (sftp_mkdir(m_sftp, path.constData(), 0755) != SSH_OK)
@@ -322,6 +326,7 @@ bool SftpTransport::makePath(const QString &dir)
                                  sftpErrorText(sftp_get_error(m_sftp)).isEmpty()
                                      ? QString::fromUtf8(ssh_get_error(m_ssh))
                                      : sftpErrorText(sftp_get_error(m_sftp))));
+        m_made.insert(sofar);
     }
     return true;
 }

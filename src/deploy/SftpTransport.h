@@ -2,6 +2,8 @@
 
 #include "deploy/DeployTransport.h"
 
+#include <set>
+
 struct ssh_session_struct;
 struct sftp_session_struct;
 struct ssh_channel_struct;
@@ -57,4 +59,5 @@ private:
     bool m_hardLink = false;
     QString m_fingerprint;
     QString m_where; // user@host:port for messages
+    std::set<QString> m_made; // folders known to exist
 };
