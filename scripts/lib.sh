@@ -16,8 +16,9 @@ BUILD_PACKAGES=(
   libgif-dev qt6-image-formats-plugins imagemagick
   gifsicle python3-pil hyperfine
   libhunspell-dev hunspell hunspell-en-us hunspell-de-de
-  default-jdk-headless npm
+  default-jdk-headless
   dpkg-dev desktop-file-utils appstream shared-mime-info man-db groff-base
+  libssh-dev openssh-server openssh-client lftp libcurl4-openssl-dev libssl-dev python3-pyftpdlib apache2
 )
 
 as_root() {
@@ -40,8 +41,16 @@ ensure_packages() {
   fi
 }
 
+# npm (for the Nu Html Checker the tests compare with): the machine's own
+# Node.js may bring it (NodeSource's nodejs does, and conflicts with Debian's
+# npm package); Debian's package only where there is none.
+ensure_npm() {
+  command -v npm >/dev/null 2>&1 || ensure_packages npm
+}
+
 build() {
   ensure_packages "${BUILD_PACKAGES[@]}"
+  ensure_npm
   # Configure every time (a second or two): subsystem folders are found by
   # globbing, so a new folder needs a fresh configure.
   if [ -f "$BUILD_DIR/build.ninja" ]; then

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -171,6 +173,20 @@ std::optional<QString> QtPrompts::saveFile(const FileRequest &req)
         *req.selectedFilter = 2 * at + 1 < pairs.size() ? pairs[2 * at] + QLatin1Char('|') + pairs[2 * at + 1]
                                                         : QString();
     }
+    return p;
+}
+
+std::optional<QString> Prompts::password(const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> QtPrompts::password(const QString &prompt, const QString &title)
+{
+    bool ok = false;
+    const QString p = QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
     return p;
 }
 

@@ -54,6 +54,9 @@ public:
     virtual PrintResult print(QPrinter &printer, bool selection, QString *error) = 0;
     // The platform's warning sound (refused input, nothing to do).
     virtual void beep();
+    // A secret typed without being shown (a server's password); nothing on
+    // cancel. The answer is never recorded or logged.
+    virtual std::optional<QString> password(const QString &prompt, const QString &title);
 
     // Converts a description|pattern filter to Qt's "desc (p1 p2);;..." form.
     static QString toQtFilter(const QString &vbarFilter);
@@ -78,6 +81,7 @@ public:
     std::optional<QColor> colour(const QColor &initial, const QString &title) override;
     std::optional<QFont> font(const QFont &initial) override;
     PrintResult print(QPrinter &printer, bool selection, QString *error) override;
+    std::optional<QString> password(const QString &prompt, const QString &title) override;
 };
 
 // Shows nothing: questions get one fixed answer (No unless told), dialogs are

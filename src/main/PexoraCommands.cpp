@@ -11,6 +11,7 @@
 #include "markup/CheckCommand.h"
 #include "spelling/SpellCommand.h"
 #include "project/PublishCommand.h"
+#include "deploy/DeployCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -23,6 +24,7 @@ const QString Windows = QStringLiteral("Documents and windows");
 const QString Publishing = QStringLiteral("Publishing");
 const QString Pictures = QStringLiteral("Pictures");
 const QString Checking = QStringLiteral("Checking");
+const QString Deploying = QStringLiteral("Deploying");
 
 // The options the program's window takes beside every form that opens it.
 QList<Option> windowOptions()
@@ -124,6 +126,41 @@ Program makeProgram()
                       "at first index.html, index.htm, default.htm, default.html)."},
          },
          .run = [](int &, char **) { return runPublishCommand(QCoreApplication::arguments()); }},
+
+        {.key = "deploy", .group = Deploying,
+         .summary = "Put the published site in SITE on the server at URL (sftp://, ftp://, ftps://, dav://, davs:// "
+                    "or file://): only new and changed files, each under a temporary name renamed over the old one "
+                    "when all are there, without a display. A password comes from PEXORA_DEPLOY_PASSWORD.",
+         .app = App::None,
+         .options = {
+             {.name = "deploy", .valueName = "SITE", .value = Value::Folder, .help = "The published site's folder.",
+              .required = true},
+             {.name = "to", .valueName = "URL", .help = "Where the site goes, e.g. sftp://me@example.org/var/www/site.",
+              .required = true},
+             {.name = "identity", .valueName = "KEYFILE", .value = Value::File,
+              .help = "The SSH private key to log in with (default: the SSH agent and your keys)."},
+             {.name = "dry-run", .help = "Only list what would be uploaded, replaced and removed."},
+             {.name = "delete", .help = "Remove files from the server that the site no longer has (only files a "
+                                        "deploy sent)."},
+             {.name = "release-folders",
+              .help = "Deploy into releases/TIME/ and switch the link current to it (sftp:// and file:// only)."},
+             {.name = "accept-new-host-key",
+              .help = "Accept and remember the host key of an SSH server not yet in ~/.ssh/known_hosts."},
+         },
+         .run = [](int &, char **) { return runDeployCommand(QCoreApplication::arguments()); }},
+        {.key = "undo-deploy", .group = Deploying,
+         .summary = "Switch the server's current link back to the release before the last (release folders), "
+                    "without a display.",
+         .app = App::None,
+         .options = {
+             {.name = "undo-deploy", .help = "Undo the last deploy.", .required = true},
+             {.name = "to", .valueName = "URL", .help = "The server, as given to --deploy.", .required = true},
+             {.name = "identity", .valueName = "KEYFILE", .value = Value::File,
+              .help = "The SSH private key to log in with (default: the SSH agent and your keys)."},
+             {.name = "accept-new-host-key",
+              .help = "Accept and remember the host key of an SSH server not yet in ~/.ssh/known_hosts."},
+         },
+         .run = [](int &, char **) { return runDeployCommand(QCoreApplication::arguments()); }},
 
         {.key = "convert", .group = Pictures,
          .summary = "Convert pictures, or the .jpg, .gif and .bmp files of a folder, as the Batch Converter does, "

@@ -4,6 +4,7 @@
 #include "analysis/AnalysisInstall.h"
 #include "app/MainWindow.h"
 #include "applets/AppletsInstall.h"
+#include "deploy/DeployInstall.h"
 #include "editing/EditingInstall.h"
 #include "forms/FormsInstall.h"
 #include "frames/FramesInstall.h"
@@ -24,6 +25,7 @@ void installSubsystems(MainWindow &main)
     installActiveX(main);
     installAnalysis(main);
     installApplets(main);
+    installDeploy(main);
     installEditing(main);
     installForms(main);
     installFrames(main);

@@ -111,3 +111,9 @@ Prompts::PrintResult ScriptedPrompts::print(QPrinter &, bool selection, QString 
         *error = QStringLiteral("The printer is not available.");
     return r;
 }
+
+std::optional<QString> ScriptedPrompts::password(const QString &prompt, const QString &title)
+{
+    shown.append({Shown::Password, prompt, title, Icon::None, Buttons::OkCancel, {}});
+    return take(passwords, std::optional<QString>(), "password");
+}

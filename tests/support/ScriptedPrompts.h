@@ -12,7 +12,7 @@
 class ScriptedPrompts : public Prompts {
 public:
     struct Shown {
-        enum Kind { Message, Question, OpenFile, OpenFiles, SaveFile, Directory, Colour, Font, Print } kind;
+        enum Kind { Message, Question, OpenFile, OpenFiles, SaveFile, Directory, Colour, Font, Print, Password } kind;
         QString text;  // message / question text, or dialog title
         QString title; // message box title
         Icon icon = Icon::None;
@@ -28,6 +28,7 @@ public:
     std::deque<std::optional<QColor>> colours;
     std::deque<std::optional<QFont>> fonts;
     std::deque<PrintResult> printResults;
+    std::deque<std::optional<QString>> passwords; // shown records the prompt, never the answer
 
     QList<Shown> shown;
     int beeps = 0;
@@ -48,4 +49,5 @@ public:
     std::optional<QFont> font(const QFont &initial) override;
     PrintResult print(QPrinter &printer, bool selection, QString *error) override;
     void beep() override { ++beeps; }
+    std::optional<QString> password(const QString &prompt, const QString &title) override;
 };
