@@ -30,6 +30,8 @@ public:
     virtual QAction *action(const QString &name) const = 0;
 
 signals:
+    // A document window was made (before its text is loaded).
+    void documentCreated(EditorDocument *doc);
     // Emitted after each key press in any document's editor.
     void editorKeyPressed(EditorDocument *doc);
     // The window has passed every close query and closed.

@@ -14,6 +14,7 @@
 #ifndef PEXORA_PREVIEW_MODULE
 #include "preview/PreviewInstall.h"
 #endif
+#include "problems/ProblemsInstall.h"
 #include "project/ProjectInstall.h"
 #include "table/InstallTable.h"
 #include "wizard/InstallWizardPlayer.h"
@@ -34,6 +35,7 @@ void installSubsystems(MainWindow &main)
     // The program loads the preview as a module instead (main/PreviewModule).
     installPreview(main);
 #endif
+    installProblems(main);
     installProjects(main);
     installTableDesigner(main);
     installWizardPlayer(main);
