@@ -4,6 +4,8 @@
 #include "core/ColourCodec.h"
 #include "core/DownloadBase.h"
 #include "editor/DocumentGuard.h"
+#include "editor/ProblemSettings.h"
+#include "markup/HtmlChecker.h"
 #include "widgets/PictureButton.h"
 #include "widgets/WindowPlacement.h"
 
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -201,6 +204,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(AppContext &ctx, Hooks hooks, QWidget
         v->addStretch(1);
     }
     buildRecoveryTab();
+    buildProblemsTab();
 
     auto *okB = named(new QPushButton(QStringLiteral("OK"), this), "Command2");
     auto *helpB = named(new QPushButton(QStringLiteral("Help"), this), "Command3");
@@ -303,6 +307,7 @@ void ProgramOptionsDialog::load()
     if (auto *axBase = findChild<QLineEdit *>(QStringLiteral("activex_base")))
         axBase->setText(DownloadBase::get(m_ctx.settings()));
     loadRecovery();
+    loadProblems();
 }
 
 void ProgramOptionsDialog::showColour(bool tag)
@@ -362,6 +367,7 @@ void ProgramOptionsDialog::ok()
     if (auto *axBase = findChild<QLineEdit *>(QStringLiteral("activex_base")))
         DownloadBase::set(m_ctx.settings(), axBase->text()); // empty: the default again
     storeRecovery();
+    storeProblems();
     m_closingViaButton = true;
     close();
     m_closingViaButton = false;
@@ -430,4 +436,54 @@ void ProgramOptionsDialog::storeRecovery()
         RecoverySettings::setIntervalSeconds(s, int(std::lround(qBound(-1e9, *v, 1e9))));
     m_recoveryInterval->setText(QString::number(RecoverySettings::intervalSeconds(s)));
     s.sync();
+}
+
+void ProgramOptionsDialog::buildProblemsTab()
+{
+    QWidget *tab = page(m_tabs, QStringLiteral("Problems"), "tabProblems");
+    m_checkAsYouType = named(new QCheckBox(QStringLiteral("Check pages as you type"), tab), "chkCheckAsYouType");
+    m_rules = named(new QListWidget(tab), "lstRules");
+    m_rules->setAccessibleName(QStringLiteral("Rules checked"));
+    auto *label = new QLabel(QStringLiteral("&Rules checked"), tab);
+    label->setBuddy(m_rules);
+    for (const markup::RuleInfo &r : markup::checkRules()) {
+        auto *item = new QListWidgetItem(QStringLiteral("%1 (%2): %3")
+                                             .arg(QString::fromLatin1(r.name), markup::severityName(r.severity),
+                                                  QString::fromUtf8(r.summary)),
+                                         m_rules);
+        item->setData(Qt::UserRole, QString::fromLatin1(r.name));
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Checked);
+    }
+    auto *v = new QVBoxLayout(tab);
+    v->addWidget(m_checkAsYouType);
+    v->addWidget(label);
+    v->addWidget(m_rules, 1);
+}
+
+void ProgramOptionsDialog::loadProblems()
+{
+    QSettings &s = m_ctx.settings();
+    m_checkAsYouType->setChecked(ProblemSettings::checkAsYouType(s));
+    const QSet<QString> off = ProblemSettings::disabledRules(s);
+    for (int i = 0; i < m_rules->count(); ++i) {
+        QListWidgetItem *item = m_rules->item(i);
+        item->setCheckState(off.contains(item->data(Qt::UserRole).toString()) ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void ProgramOptionsDialog::storeProblems()
+{
+    QSettings &s = m_ctx.settings();
+    QSet<QString> off;
+    for (int i = 0; i < m_rules->count(); ++i)
+        if (m_rules->item(i)->checkState() != Qt::Checked)
+            off.insert(m_rules->item(i)->data(Qt::UserRole).toString());
+    const bool changed = off != ProblemSettings::disabledRules(s) ||
+                         m_checkAsYouType->isChecked() != ProblemSettings::checkAsYouType(s);
+    ProblemSettings::setDisabledRules(s, off);
+    ProblemSettings::setCheckAsYouType(s, m_checkAsYouType->isChecked());
+    s.sync();
+    if (changed)
+        m_ctx.state<ProblemSettingsNotice>().notify();
 }

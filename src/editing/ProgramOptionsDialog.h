@@ -6,6 +6,7 @@
 class AppContext;
 class QCheckBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -47,6 +48,9 @@ private:
     void buildRecoveryTab();
     void loadRecovery();
     void storeRecovery();
+    void buildProblemsTab();
+    void loadProblems();
+    void storeProblems();
 
     AppContext &m_ctx;
     Hooks m_hooks;
@@ -74,6 +78,8 @@ private:
     QCheckBox *m_italic;
     QCheckBox *m_recoveryOn = nullptr;
     QLineEdit *m_recoveryInterval = nullptr;
+    QCheckBox *m_checkAsYouType = nullptr;
+    QListWidget *m_rules = nullptr;
     quint32 m_tagColour = 0;
     quint32 m_textColour = 0;
 };
