@@ -4,7 +4,8 @@
 #include "editor/ProblemChecker.h"
 
 #include <QColor>
-#include <QHash>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QToolTip>
 #include <Qsci/qsciscintilla.h>
 
@@ -89,31 +90,55 @@ void ProblemMarks::refresh()
 {
     QsciScintilla *ed = m_doc->editor();
     clear();
-    const QList<markup::Problem> &list = m_checker->problems();
+    ++m_generation;
+    m_next = 0;
     ed->SendScintilla(SB::SCI_SETMARGINWIDTHN, kMargin, m_checker->isEnabled() ? long(kMarginWidth) : 0L);
+    drawSome();
+}
+
+void ProblemMarks::drawSome()
+{
+    // Thousands of marks take a while: they are drawn a few milliseconds at
+    // a time, between other events, so that keys never wait for them. A new
+    // text stops the drawing (the next check draws again).
     if (!m_checker->isCurrent())
         return;
+    QsciScintilla *ed = m_doc->editor();
+    const QList<markup::Problem> &list = m_checker->problems();
     const qint64 len = m_doc->buffer().length();
-    // One marker per line: the most severe problem's.
-    QHash<int, int> lineSeverity;
     const int n = int(qMin<qsizetype>(list.size(), MaxMarks));
-    for (int i = 0; i < n; ++i) {
-        const markup::Problem &p = list[i];
+    QElapsedTimer slice;
+    slice.start();
+    for (; m_next < n; ++m_next) {
+        if ((m_next & 63) == 0 && slice.nsecsElapsed() > SliceNs) {
+            QTimer::singleShot(0, this, [this, g = m_generation] {
+                if (g == m_generation)
+                    drawSome();
+            });
+            return;
+        }
+        const markup::Problem &p = list[m_next];
         qint64 from = qBound<qint64>(0, p.range.start, len);
         qint64 to = qBound<qint64>(from, markEnd(p), len);
         if (to == from && from > 0)
             --from;
         ed->SendScintilla(SB::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator(p.severity)));
         ed->SendScintilla(SB::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from), long(to - from));
-        const int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from)));
-        auto it = lineSeverity.find(line);
-        if (it == lineSeverity.end())
-            lineSeverity.insert(line, int(p.severity));
-        else
-            *it = qMin(*it, int(p.severity));
+        // One marker per line: the most severe problem's.
+        const unsigned long line = static_cast<unsigned long>(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from)));
+        const long have = ed->SendScintilla(SB::SCI_MARKERGET, line);
+        bool moreSevere = false;
+        for (auto s : {markup::Severity::Error, markup::Severity::Warning, markup::Severity::Info}) {
+            if (!(have & (1L << marker(s))))
+                continue;
+            if (int(s) <= int(p.severity))
+                moreSevere = true;
+            else
+                ed->SendScintilla(SB::SCI_MARKERDELETE, line, long(marker(s)));
+        }
+        if (!moreSevere)
+            ed->SendScintilla(SB::SCI_MARKERADD, line, long(marker(p.severity)));
     }
-    for (auto it = lineSeverity.cbegin(); it != lineSeverity.cend(); ++it)
-        ed->SendScintilla(SB::SCI_MARKERADD, static_cast<unsigned long>(it.key()), long(marker(markup::Severity(it.value()))));
 }
 
 QList<const markup::Problem *> ProblemMarks::problemsAt(qint64 pos) const

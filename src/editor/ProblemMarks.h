@@ -44,7 +44,11 @@ public:
 
 private:
     void refresh();
+    void drawSome();
     void clear();
+    static constexpr qint64 SliceNs = 4'000'000;
+    int m_next = 0;
+    quint64 m_generation = 0;
     qint64 markEnd(const markup::Problem &p) const;
 
     EditorDocument *m_doc;

@@ -31,8 +31,10 @@ ProblemsController::ProblemsController(DocumentHost &main)
         a->setEnabled(true);
         connect(a, &QAction::toggled, m_panel, [this](bool on) {
             m_panel->setVisible(on);
-            if (on)
+            if (on) {
+                m_panel->showDocument(m_main.activeDocument());
                 m_panel->view()->setFocus();
+            }
         });
         connect(m_panel, &QDockWidget::visibilityChanged, a, [this, a](bool) {
             QSignalBlocker b(a);

@@ -38,6 +38,11 @@ ProblemsPanel::ProblemsPanel(DocumentHost &main)
             m_menu->popup(m_view->viewport()->mapToGlobal(pos));
     });
 
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && m_stale)
+            refresh();
+    });
+
     m_counts = new QLabel(this);
     m_counts->setObjectName(QStringLiteral("lblProblemCounts"));
     m_counts->setAccessibleName(QStringLiteral("Problem counts"));
@@ -89,10 +94,15 @@ QString ProblemsPanel::statusText() const
 void ProblemsPanel::refresh()
 {
     ProblemChecker *c = ProblemChecker::of(m_doc);
-    const int keep = m_view->currentRow();
-    m_model->setProblems(c ? c->problems() : QList<markup::Problem>{});
-    if (keep >= 0 && keep < m_model->rowCountTotal())
-        m_view->setCurrentIndex(m_model->index(keep, ProblemTableModel::Line));
+    // A hidden panel fills its table when it shows (thousands of rows of a
+    // large page cost a while).
+    m_stale = isHidden();
+    if (!m_stale) {
+        const int keep = m_view->currentRow();
+        m_model->setProblems(c ? c->problems() : QList<markup::Problem>{});
+        if (keep >= 0 && keep < m_model->rowCountTotal())
+            m_view->setCurrentIndex(m_model->index(keep, ProblemTableModel::Line));
+    }
     const QString status = statusText();
     m_counts->setText(status);
     m_counts->setVisible(!status.isEmpty());

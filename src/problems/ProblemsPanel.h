@@ -49,4 +49,5 @@ private:
     QLabel *m_counts;
     QMenu *m_menu;
     QMetaObject::Connection m_changed;
+    bool m_stale = false;
 };

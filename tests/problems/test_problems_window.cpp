@@ -29,6 +29,8 @@ protected:
         doc()->loadText(kPage, TextFormat{});
         checker()->setDelay(10);
         ASSERT_TRUE(waitChecked(checker()));
+        win->action(QStringLiteral("mnuWProblems"))->trigger();
+        ASSERT_FALSE(panel()->isHidden());
     }
     void TearDown() override
     {
@@ -73,8 +75,6 @@ TEST_F(ProblemsWindowTest, PanelListsTheActiveDocumentsProblems)
 
 TEST_F(ProblemsWindowTest, EnterOnARowGoesToTheProblem)
 {
-    win->action(QStringLiteral("mnuWProblems"))->trigger();
-    EXPECT_FALSE(panel()->isHidden());
     view()->setCurrentIndex(view()->model()->index(1, 0));
     QTest::keyClick(view(), Qt::Key_Return);
     EXPECT_EQ(doc()->buffer().selectionStart(), kPage.indexOf("<input"));
@@ -148,9 +148,22 @@ TEST_F(ProblemsWindowTest, SettingsNoticeSwitchesCheckingOff)
 
 TEST_F(ProblemsWindowTest, PanelIsAccessible)
 {
-    win->action(QStringLiteral("mnuWProblems"))->trigger();
     EXPECT_TRUE(AccessibleAudit::unnamedControls(panel(), QStringLiteral("mnuWProblems")).isEmpty());
     QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(view());
     ASSERT_NE(ai, nullptr);
     EXPECT_EQ(ai->text(QAccessible::Name), "Problems");
+}
+
+// A hidden panel leaves its table alone and fills it as it shows.
+TEST_F(ProblemsWindowTest, HiddenPanelFillsItsTableWhenShown)
+{
+    win->action(QStringLiteral("mnuWProblems"))->trigger();
+    EXPECT_TRUE(panel()->isHidden());
+    doc()->buffer().insertUtf8(kPage.indexOf("</body>"), "<img src=b.png>");
+    ASSERT_TRUE(waitChecked(checker()));
+    EXPECT_EQ(view()->model()->rowCount(), 2);
+    auto *counts = win->statusBar()->findChild<QLabel *>(QStringLiteral("lblProblemCounts"));
+    EXPECT_EQ(counts->text(), "2 errors, 1 warning");
+    win->action(QStringLiteral("mnuWProblems"))->trigger();
+    EXPECT_EQ(view()->model()->rowCount(), 3);
 }
