@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QPromise>
 #include <QThreadPool>
+#include <cstring>
 #include <Qsci/qsciscintilla.h>
 
 ProblemChecker::ProblemChecker(EditorDocument *doc)
@@ -122,8 +123,14 @@ void ProblemChecker::start()
         return;
     }
     m_skipped = false;
-    // The one piece of work on this thread: the copy.
-    QByteArray snapshot(raw, len);
+    // The one piece of work on this thread: the copy. It goes into the
+    // buffer of the copy before when the worker is done with that one:
+    // memory already mapped copies several times faster than new memory.
+    if (!m_snapshot.isDetached() || m_snapshot.capacity() < len)
+        m_snapshot = QByteArray();
+    m_snapshot.resize(len);
+    memcpy(m_snapshot.data(), raw, size_t(len));
+    QByteArray snapshot = m_snapshot;
     markup::CheckOptions options = m_options ? m_options() : markup::CheckOptions{};
     m_running = true;
     m_again = false;
@@ -142,6 +149,10 @@ void ProblemChecker::start()
 void ProblemChecker::finished()
 {
     m_running = false;
+    QFuture<QList<markup::Problem>> future = m_watcher->future();
+    QList<markup::Problem> result = future.resultCount() > 0 ? future.takeResult() : QList<markup::Problem>{};
+    if (!m_enabled || m_runningRevision != m_revision)
+        dispose(std::move(result));
     if (!m_enabled)
         return;
     if (m_runningRevision != m_revision) {
@@ -152,12 +163,23 @@ void ProblemChecker::finished()
             start();
         return;
     }
-    m_problems = m_watcher->result();
+    dispose(std::exchange(m_problems, result));
     m_checkedRevision = m_runningRevision;
     m_hasResult = true;
     emit problemsChanged();
     if (m_again && !m_timer->isActive())
         start();
+}
+
+void ProblemChecker::dispose(QList<markup::Problem> &&problems)
+{
+    // Tens of thousands of problems (a large page) take milliseconds to
+    // free: a worker does it.
+    if (problems.size() < 1000 || !problems.isDetached())
+        return;
+    QThreadPool::globalInstance()->start([list = std::make_shared<QList<markup::Problem>>(std::move(problems))]() mutable {
+        list.reset();
+    });
 }
 
 int ProblemChecker::count(markup::Severity s) const

@@ -85,6 +85,7 @@ private:
     void textChanged();
     void start();
     void finished();
+    static void dispose(QList<markup::Problem> &&problems);
 
     EditorDocument *m_doc;
     QPointer<QsciScintilla> m_editor;
@@ -102,4 +103,5 @@ private:
     quint64 m_runningRevision = 0;
     quint64 m_checkedRevision = 0;
     QList<markup::Problem> m_problems;
+    QByteArray m_snapshot; // the last copy, reused when no worker holds it
 };
