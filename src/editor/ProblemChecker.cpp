@@ -7,8 +7,39 @@
 #include <QTimer>
 #include <QPromise>
 #include <QThreadPool>
+#include <QThread>
 #include <cstring>
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 #include <Qsci/qsciscintilla.h>
+
+namespace {
+// The checks run on threads of their own at a lower priority than the
+// user-interface thread, so that on a busy machine keys go first.
+QThreadPool &checkPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
+        return p;
+    }();
+    return *pool;
+}
+
+void lowerThisThreadsPriority()
+{
+#ifdef Q_OS_LINUX
+    thread_local bool lowered = false;
+    if (!lowered) {
+        lowered = true;
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+    }
+#endif
+}
+} // namespace
 
 ProblemChecker::ProblemChecker(EditorDocument *doc)
     : QObject(doc)
@@ -138,10 +169,15 @@ void ProblemChecker::start()
     emit checkStarted(m_runningRevision);
     auto promise = std::make_shared<QPromise<QList<markup::Problem>>>();
     m_watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start(
-        [promise, check = m_check, text = std::move(snapshot), options = std::move(options)] {
+    checkPool().start(
+        [promise, check = m_check, text = std::move(snapshot), options = std::move(options)]() mutable {
+            lowerThisThreadsPriority();
             promise->start();
-            promise->addResult(check(text, options));
+            QList<markup::Problem> found = check(text, options);
+            // The copy is let go before the result is announced, so that the
+            // next check can copy into the same buffer.
+            text = QByteArray();
+            promise->addResult(std::move(found));
             promise->finish();
         });
 }

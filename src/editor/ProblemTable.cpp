@@ -118,6 +118,8 @@ ProblemTableView::ProblemTableView(ProblemTableModel *model, QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setStretchLastSection(false);
+    for (int c : {ProblemTableModel::Line, ProblemTableModel::ColumnNo, ProblemTableModel::Severity})
+        header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     header()->setSectionResizeMode(ProblemTableModel::Message, QHeaderView::Stretch);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.isValid())
