@@ -136,8 +136,17 @@ TEST_P(QuickFixTable, AppliesAsOneUndoStep)
         if (p.rule == QLatin1String(c.rule) && p.fix)
             found = &p;
     ASSERT_NE(found, nullptr) << c.rule;
+    auto countRule = [&](const QByteArray &text) {
+        int n = 0;
+        for (const markup::Problem &p : markup::checkHtml(text))
+            n += p.rule == QLatin1String(c.rule);
+        return n;
+    };
+    const int before = countRule(c.page);
     ASSERT_TRUE(checker->applyFix(*found));
     EXPECT_EQ(textOf(doc.get()), QByteArray(c.fixed));
+    // The checker no longer finds what the fix mended.
+    EXPECT_LT(countRule(c.fixed), before);
     doc->editor()->SendScintilla(SB::SCI_UNDO);
     EXPECT_EQ(textOf(doc.get()), QByteArray(c.page));
 }
