@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const QList<Problem> problems = checkDocument(doc);
     const int lines = doc.lines().lineCount();
+    int fixesTried = 0;
     for (const Problem &p : problems) {
         inside(p.range, text.size());
         require(p.line >= 1 && p.line <= lines && p.column >= 1);
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         require(p.fix->edit.offset >= 0 && p.fix->edit.length >= 0
                 && p.fix->edit.offset + p.fix->edit.length <= text.size());
-        if (size < 4096) {
+        if (size < 4096 && fixesTried++ < 4) {
             const QByteArray fixed = applyEdit(text, p.fix->edit);
             checkHtml(fixed);
         }

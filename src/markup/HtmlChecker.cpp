@@ -361,9 +361,6 @@ void Checker::documentRules()
                 break;
             }
         }
-        if (m_doc.firstElement("frameset") >= 0 && title < 0) {
-            // A frameset page still needs a title; same rule.
-        }
         if (title < 0) {
             qsizetype at = m_doc.contentStart();
             if (head >= 0)

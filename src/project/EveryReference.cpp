@@ -5,6 +5,8 @@
 #include "project/CssReferences.h"
 #include "project/SiteLists.h"
 
+#include <vector>
+
 namespace EveryReference {
 
 namespace {
@@ -104,10 +106,84 @@ int hexValue(QChar c)
 
 } // namespace
 
-void scanHtml(const char *data, qsizetype n, const Found &found)
+bool isMetadataRel(std::string_view rel)
 {
+    using AttributeTokenizer::equalsLower;
+    bool metadata = false;
+    std::size_t p = 0;
+    while (p < rel.size()) {
+        while (p < rel.size() && isSpace(rel[p]))
+            ++p;
+        std::size_t e = p;
+        while (e < rel.size() && !isSpace(rel[e]))
+            ++e;
+        const std::string_view token = rel.substr(p, e - p);
+        p = e;
+        if (token.empty())
+            continue;
+        for (const std::string_view kind : {"canonical", "shortlink", "edit", "edituri", "wlwmanifest", "pingback",
+                                            "webmention", "dns-prefetch", "preconnect"})
+            metadata = metadata || equalsLower(token, kind);
+        // A link that also loads a part of the page is one.
+        for (const std::string_view kind : {"stylesheet", "icon", "preload", "modulepreload", "prefetch", "manifest"})
+            if (equalsLower(token, kind))
+                return false;
+    }
+    return metadata;
+}
+
+bool inMetadataLink(const char *data, qsizetype n, qsizetype valueStart)
+{
+    // The tag around the value: back to its "<", on to its ">".
+    qsizetype lt = valueStart;
+    while (lt > 0 && data[lt - 1] != '<' && data[lt - 1] != '>')
+        --lt;
+    if (lt == 0 || data[lt - 1] != '<' || lt + 4 > n ||
+        !AttributeTokenizer::equalsLower(std::string_view(data + lt, 4), "link") ||
+        (lt + 4 < n && !isSpace(data[lt + 4]) && data[lt + 4] != '/'))
+        return false;
+    qsizetype gt = valueStart;
+    while (gt < n && data[gt] != '>')
+        ++gt;
+    const char *tag = data + lt - 1;
+    bool metadata = false;
     AttributeTokenizer::Handler h;
     h.attribute = [&](const AttributeTokenizer::Attribute &a) {
+        if (AttributeTokenizer::equalsLower(a.name, "rel"))
+            metadata = isMetadataRel(std::string_view(tag + a.start, size_t(a.length)));
+    };
+    AttributeTokenizer::tokenize(tag, qMin(n, gt + 1) - (lt - 1), h);
+    return metadata;
+}
+
+void scanHtml(const char *data, qsizetype n, const Found &scanFound)
+{
+    const Found &found = scanFound;
+    // The values of a LINK tag wait for its last attribute: a link that
+    // says something about the page (isMetadataRel) names no part of it.
+    const char *linkTag = nullptr;
+    bool metadataLink = false;
+    std::vector<Value> held;
+    const Found hold = [&held](const Value &v) { held.push_back(v); };
+    auto flush = [&] {
+        if (!metadataLink)
+            for (const Value &v : held)
+                found(v);
+        held.clear();
+        linkTag = nullptr;
+        metadataLink = false;
+    };
+    AttributeTokenizer::Handler h;
+    h.attribute = [&](const AttributeTokenizer::Attribute &a) {
+        if (linkTag && a.tag.data() != linkTag)
+            flush();
+        const bool link = a.tag.size() == 4 && AttributeTokenizer::equalsLower(a.tag, "link");
+        if (link) {
+            linkTag = a.tag.data();
+            if (AttributeTokenizer::equalsLower(a.name, "rel"))
+                metadataLink = isMetadataRel(std::string_view(data + a.start, size_t(a.length)));
+        }
+        const Found &found = link ? hold : scanFound;
         if (a.length == 0)
             return;
         switch (kindOf(a.name)) {
@@ -136,11 +212,13 @@ void scanHtml(const char *data, qsizetype n, const Found &found)
         }
     };
     h.styleText = [&](qsizetype start, qsizetype length) {
+        flush();
         CssReferences::scan(data, start, start + length, [&](qsizetype s, qsizetype l) {
             trimmed(data, s, l, Role::Plain, false, found);
         });
     };
     AttributeTokenizer::tokenize(data, n, h);
+    flush();
 }
 
 void scanCss(const char *data, qsizetype n, const Found &found)

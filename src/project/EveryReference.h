@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <string_view>
 
 struct SourceText;
 
@@ -29,6 +30,17 @@ void scanCss(const char *data, qsizetype n, const Found &found);
 
 // Whether a file is read as a stylesheet (its name ends in ".css", any case).
 bool isStylesheet(const QString &path);
+
+// Links that say something about the page instead of being part of it:
+// a LINK whose rel holds "canonical", "shortlink", "edit", "edituri",
+// "wlwmanifest", "pingback", "webmention", "dns-prefetch" or "preconnect"
+// (and nothing that loads a part of the page, such as "stylesheet" or
+// "icon"). Their references are left as written: scanHtml does not
+// report them.
+bool isMetadataRel(std::string_view rel);
+// Whether the value starting at valueStart stands in such a LINK tag (for
+// the first-quoted-value scan, which reads one value of a tag).
+bool inMetadataLink(const char *data, qsizetype n, qsizetype valueStart);
 
 // A reference value read: the file part, decoded (character references,
 // then percent-encoding), and how many bytes of the value it takes (the

@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTextStream>
 #include <cstring>
 
@@ -38,9 +39,13 @@ int runPublishCommand(const QStringList &args, QTextStream &err, int threads)
                                   QStringLiteral("DIR"));
     const QCommandLineOption every(QStringLiteral("all-references"),
                                    QStringLiteral("Find every reference (stylesheets, scripts, all attributes)."));
-    cl.addOptions({publish, place, name, home, every});
-    const QString usage = QStringLiteral(
-        "Usage: pexora --publish DOCUMENT --place DIR [--name NAME] [--home APPDIR] [--all-references]");
+    const QCommandLineOption indexPages(
+        QStringLiteral("index-pages"),
+        QStringLiteral("The pages a link to a folder stands for, the first found in it (comma-separated)."),
+        QStringLiteral("NAMES"));
+    cl.addOptions({publish, place, name, home, every, indexPages});
+    const QString usage = QStringLiteral("Usage: pexora --publish DOCUMENT --place DIR [--name NAME] [--home APPDIR] "
+                                         "[--all-references] [--index-pages NAMES]");
     if (!cl.parse(args)) {
         err << cl.errorText() << '\n' << usage << '\n';
         err.flush();
@@ -63,8 +68,15 @@ int runPublishCommand(const QStringList &args, QTextStream &err, int threads)
         err.flush();
     };
     const ScanMode mode = cl.isSet(every) ? ScanMode::EveryReference : ScanMode::FirstQuoted;
+    // As the publishing window has them, unless given.
+    const QStringList indexNames = SiteLists::indexNamesFrom(
+        cl.isSet(indexPages) ? cl.value(indexPages)
+                             : QSettings(QStringLiteral("Pexora"), QStringLiteral("Pexora"))
+                                   .value(SiteLists::indexNamesKey())
+                                   .toString());
     SitePublisher publisher;
     publisher.mode = mode;
+    publisher.indexNames = indexNames;
     publisher.threads = threads;
     publisher.onMessage = [&](const QString &text, bool) { say(text); };
     const SitePublisher::Result r =

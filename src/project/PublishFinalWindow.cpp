@@ -102,8 +102,27 @@ PublishFinalWindow::PublishFinalWindow(DocumentHost &main)
     m_every->setObjectName(QStringLiteral("all_references"));
     m_every->setChecked(m_ctx.settings().value(settingsKey(), false).toBool());
     v->addWidget(m_every);
+    // A link to a folder stands for the first of these pages in it.
+    auto *indexLabel = new QLabel(QStringLiteral("Index pages of folders"), this);
+    m_indexPages = new QLineEdit(this);
+    m_indexPages->setObjectName(QStringLiteral("index_pages"));
+    m_indexPages->setAccessibleName(QStringLiteral("Index pages of folders"));
+    m_indexPages->setToolTip(QStringLiteral("A link to a folder is published as the first of these pages in it"));
+    indexLabel->setBuddy(m_indexPages);
+    m_indexPages->setText(SiteLists::indexNamesFrom(m_ctx.settings().value(SiteLists::indexNamesKey()).toString())
+                              .join(QStringLiteral(", ")));
+    m_lists.setIndexNames(indexPages());
     connect(m_every, &QCheckBox::toggled, this, [this](bool on) {
         m_ctx.settings().setValue(settingsKey(), on);
+        recollect();
+    });
+    connect(m_indexPages, &QLineEdit::editingFinished, this, [this] {
+        const QStringList names = indexPages();
+        m_indexPages->setText(names.join(QStringLiteral(", ")));
+        if (names == m_lists.indexNames())
+            return;
+        m_ctx.settings().setValue(SiteLists::indexNamesKey(), names.join(QLatin1Char(',')));
+        m_lists.setIndexNames(names);
         recollect();
     });
 
@@ -119,6 +138,8 @@ PublishFinalWindow::PublishFinalWindow(DocumentHost &main)
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("proj_name"));
     fields->addWidget(m_name, 1, 1);
+    fields->addWidget(indexLabel, 2, 0);
+    fields->addWidget(m_indexPages, 2, 1);
     v->addLayout(fields);
     connect(m_place, &QLineEdit::editingFinished, this, &PublishFinalWindow::leavePlace);
     connect(open, &QAbstractButton::clicked, this, &PublishFinalWindow::pickPlace);
@@ -296,6 +317,8 @@ ProcessingWaitWindow *processingWait(DocumentHost &main)
         st.wait = new ProcessingWaitWindow(&main);
     return st.wait;
 }
+
+QStringList PublishFinalWindow::indexPages() const { return SiteLists::indexNamesFrom(m_indexPages->text()); }
 
 ScanMode PublishFinalWindow::scanMode() const
 {

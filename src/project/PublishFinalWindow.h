@@ -27,6 +27,8 @@ public:
     // How documents are read: the all_references check box, remembered in
     // the per-user settings.
     ScanMode scanMode() const;
+    // The names tried for a folder's index page, as the field holds them.
+    QStringList indexPages() const;
     void setScanMode(ScanMode mode);
     // Collects a document and everything it reaches into the lists
     // (appending), with the wait window. False when the window was closed
@@ -70,6 +72,7 @@ private:
     QLineEdit *m_place;
     QLineEdit *m_name;
     QCheckBox *m_every;
+    QLineEdit *m_indexPages;
     QStringList m_roots; // the documents collected from, in order
     QList<QPair<SiteLists::Kind, SiteEntry>> m_added; // files added with "Add"
     bool m_busy = false;

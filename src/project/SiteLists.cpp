@@ -261,6 +261,8 @@ quint64 contentStamp(const QByteArray &bytes)
 void SiteLists::clear()
 {
     m_scans.reset();
+    m_folderIndex.clear();
+    m_noIndex.clear();
     for (int k = 0; k < KindCount; ++k) {
         m_lists[k].clear();
         reindex(Kind(k));
@@ -391,13 +393,86 @@ bool SiteLists::FileCheck::isRegularFile(const QString &path)
     return f->files.contains(name);
 }
 
-int SiteLists::sortFile(const QString &file, const QString &baseDir, bool samePath, const QString *resolved,
+namespace {
+bool isFolderPath(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+#else
+    return QFileInfo(path).isDir();
+#endif
+}
+} // namespace
+
+bool SiteLists::FileCheck::isFolder(const QString &path) const { return !isAbsent(path) && isFolderPath(path); }
+
+QStringList SiteLists::defaultIndexNames()
+{
+    return {QStringLiteral("index.html"), QStringLiteral("index.htm"), QStringLiteral("default.htm"),
+            QStringLiteral("default.html")};
+}
+
+void SiteLists::setIndexNames(const QStringList &names)
+{
+    m_indexNames.clear();
+    for (QString n : names) {
+        n = n.trimmed();
+        // A bare file name: anything else would reach out of the folder.
+        if (!n.isEmpty() && n != QLatin1String(".") && n != QLatin1String("..") && !n.contains(QLatin1Char('/')) &&
+            !n.contains(QLatin1Char('\\')) && !m_indexNames.contains(n))
+            m_indexNames << n;
+    }
+}
+
+QStringList SiteLists::indexNamesFrom(const QString &setting)
+{
+    SiteLists probe;
+    probe.setIndexNames(setting.split(QLatin1Char(',')));
+    return probe.indexNames().isEmpty() ? defaultIndexNames() : probe.indexNames();
+}
+
+QString SiteLists::indexReference(const QString &folderReference, const QString &page)
+{
+    if (folderReference.endsWith(QLatin1Char('/')) || folderReference.endsWith(QLatin1Char('\\')))
+        return folderReference + page;
+    const bool backslashes = folderReference.contains(QLatin1Char('\\')) && !folderReference.contains(QLatin1Char('/'));
+    return folderReference + (backslashes ? QLatin1Char('\\') : QLatin1Char('/')) + page;
+}
+
+int SiteLists::sortFile(const QString &reference, const QString &baseDir, bool samePath, const QString *resolved,
                         FileCheck *check)
 {
-    if (file.isEmpty() || SiteReference::isWebAddress(file))
+    if (reference.isEmpty() || SiteReference::isWebAddress(reference))
         return -1;
-    const Kind k = kindOf(file);
-    const QString path = resolved ? *resolved : SiteReference::resolve(file, baseDir);
+    QString file = reference;
+    Kind k = kindOf(file);
+    QString path = resolved ? *resolved : SiteReference::resolve(file, baseDir);
+    // What is not a file may be a folder, which stands for its index page.
+    if (!path.isEmpty() && !m_paths[k].contains(path) && !(check ? check->isRegularFile(path) : isRegularFile(path))) {
+        QString index = m_folderIndex.value(path);
+        if (index.isEmpty() && m_noIndex.contains(path))
+            return -1;
+        if (index.isEmpty() && (check ? check->isFolder(path) : isFolderPath(path))) {
+            const QString dir = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+            for (const QString &name : std::as_const(m_indexNames)) {
+                if (check ? check->isRegularFile(dir + name) : isRegularFile(dir + name)) {
+                    index = dir + name;
+                    break;
+                }
+            }
+            if (index.isEmpty()) {
+                m_noIndex.insert(path); // left as written, named in the summary
+                return -1;
+            }
+            m_folderIndex.insert(path, index);
+        }
+        if (!index.isEmpty()) {
+            file = indexReference(file, SiteReference::bareName(index));
+            path = index;
+            k = Documents;
+        }
+    }
     // Whether listed under its name or not, the same path is not listed again.
     if (samePath && !path.isEmpty() && m_paths[k].contains(path))
         return -1;
@@ -644,8 +719,12 @@ FileScan scanOne(const QString &path, ScanMode mode, bool keepPlaces, bool keepT
     out.device = src.device;
     out.inode = src.inode;
     if (mode == ScanMode::FirstQuoted) {
-        ReferenceScan::scan(src.bytes.constData(), src.bytes.size(),
-                            [&](const ReferenceScan::Value &v) { out.values << src.decode(v.start, v.length); });
+        ReferenceScan::scan(src.bytes.constData(), src.bytes.size(), [&](const ReferenceScan::Value &v) {
+            if (v.attribute == ReferenceScan::Attribute::Href &&
+                EveryReference::inMetadataLink(src.bytes.constData(), src.bytes.size(), v.start))
+                return;
+            out.values << src.decode(v.start, v.length);
+        });
         return out;
     }
     if (keepPlaces && !keepText) // kept bytes cannot have changed

@@ -153,6 +153,8 @@ public:
             return !m_absentUnder.isEmpty() && (path.startsWith(m_absentUnder) || path + QLatin1Char('/') == m_absentUnder);
         }
         bool isRegularFile(const QString &path);
+        // Whether path names a folder (symbolic links followed).
+        bool isFolder(const QString &path) const;
         // "device:inode" of the regular file path names; empty when none.
         QString identity(const QString &path);
 
@@ -175,8 +177,29 @@ public:
     // entry that resolves to the same path counts as listed too.
     // resolved, when given, is SiteReference::resolve(file, baseDir).
     // check, when given, answers whether a file exists.
+    // A reference to a folder stands for the folder's index page (the
+    // first of indexNames() in it): the page is sorted as a document under
+    // the reference with the page's name added ("dir/" -> "dir/index.html"),
+    // and the folder is remembered in folderIndexes(). A folder without
+    // such a page is remembered in foldersWithoutIndex() and not listed.
     int sortFile(const QString &file, const QString &baseDir, bool samePath, const QString *resolved = nullptr,
                  FileCheck *check = nullptr);
+
+    // The names a folder's index page may have, in the order they are
+    // tried (defaultIndexNames() unless set).
+    static QStringList defaultIndexNames();
+    const QStringList &indexNames() const { return m_indexNames; }
+    void setIndexNames(const QStringList &names);
+    // The setting that holds them in the per-user store: the names
+    // separated by commas (missing or empty: the defaults).
+    static QString indexNamesKey() { return QStringLiteral("Publish/IndexPages"); }
+    static QStringList indexNamesFrom(const QString &setting);
+    // Folders met as references: folder path -> path of its index page.
+    const QHash<QString, QString> &folderIndexes() const { return m_folderIndex; }
+    // Folders met as references that hold none of the index pages.
+    const QSet<QString> &foldersWithoutIndex() const { return m_noIndex; }
+    // "dir/" + "index.html" -> "dir/index.html"; "dir" -> "dir/index.html".
+    static QString indexReference(const QString &folderReference, const QString &page);
 
 private:
     void index(Kind k, const SiteEntry &e);
@@ -189,6 +212,9 @@ private:
     QSet<QString> m_afterBackslash;
     QSet<QString> m_paths[KindCount]; // the entries' resolved paths
     std::shared_ptr<SiteScans> m_scans;
+    QStringList m_indexNames = defaultIndexNames();
+    QHash<QString, QString> m_folderIndex;
+    QSet<QString> m_noIndex;
 };
 
 // Reads a file for scanning or rewriting: its bytes and whether they are

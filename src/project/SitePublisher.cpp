@@ -215,7 +215,8 @@ RewriteResult rewriteReferences(const SourceText &src, const QString &baseDir, c
     const QByteArray &bytes = src.bytes;
 
     ReferenceScan::scan(bytes.constData(), bytes.size(), [&](const ReferenceScan::Value &v) {
-        if (v.length == 0)
+        if (v.length == 0 ||
+            (v.attribute == ReferenceScan::Attribute::Href && EveryReference::inMetadataLink(bytes.constData(), bytes.size(), v.start)))
             return;
         const QString value = src.decode(v.start, v.length);
         const ReferenceParts parts = SiteReference::split(value);
@@ -226,7 +227,10 @@ RewriteResult rewriteReferences(const SourceText &src, const QString &baseDir, c
                                                 v.attribute == ReferenceScan::Attribute::Code, parts.file, &r.marks,
                                                 &classMark);
         if (replacement.isEmpty()) {
-            QString name = map.byPath.value(SiteReference::resolve(parts.file, baseDir));
+            const QString path = SiteReference::resolve(parts.file, baseDir);
+            QString name = map.nameOf(path);
+            if (name.isEmpty() && map.noIndex.contains(path))
+                ++r.missing[path];
             // The applet's class files are copied beside the documents.
             if (name.isEmpty() && classMark)
                 name = SiteReference::bareName(parts.file);
@@ -301,7 +305,7 @@ RewriteResult rewriteEveryReference(const SourceText &src, const QString &baseDi
         if (it == resolved.cend())
             it = resolved.insert(part.file, SiteReference::resolve(part.file, baseDir));
         const QString &path = it.value();
-        rewriteOne(src, v.start, part.rawLength, v.role, part.file, path, map.byPath.value(path), nullptr,
+        rewriteOne(src, v.start, part.rawLength, v.role, part.file, path, map.nameOf(path), nullptr,
                    [&] {
                        auto known = c.isFile.constFind(path);
                        if (known == c.isFile.cend())
@@ -323,7 +327,7 @@ static PublishedTarget publishedTarget(const ScannedTarget &t, const RewriteMap 
 {
     PublishedTarget p;
     if (t.local) {
-        p.name = map.byPath.value(t.path);
+        p.name = map.nameOf(t.path);
         if (!p.name.isEmpty()) {
             p.utf8 = EveryReference::percentEncode(p.name).toUtf8();
             for (const char c : std::as_const(p.utf8))
@@ -533,9 +537,18 @@ Outcome publishJob(const Job &j, const PublishData &d)
         o.opened = identityText(opened.device, opened.inode);
         if (copied)
             ;
+        else if (j.kind != SiteLists::Images && suppliedByStore(j.text))
+            ; // the applets' classes come from the class store
+        else if (j.exists || QFileInfo::exists(j.source))
+            // There, but not copied: say why, not that it is missing.
+            o.failures << QStringLiteral("Cannot copy ") + j.source + QStringLiteral(" into the site: ") +
+                              (!error.isEmpty()                  ? error
+                               : QFileInfo(j.source).isDir() ? QStringLiteral("Is a folder")
+                                                              : QStringLiteral("Not a file")) +
+                              QLatin1Char('.');
         else if (j.kind == SiteLists::Images)
             o.failures << QStringLiteral("Cannot find picture, ") + j.text + QStringLiteral(", which you reference.");
-        else if (!suppliedByStore(j.text))
+        else
             o.failures << QStringLiteral("Cannot find the file, ") + j.text + QStringLiteral(", which you reference.");
         return o;
     }
@@ -643,8 +656,9 @@ Outcome publishPage(const Job &j, SourceText &src, const QList<ScannedReference>
 }
 
 // The closing messages and the applets' class files.
-void finishSite(const QList<Job> &jobs, const QHash<QString, int> &missing, bool every, const QString &site,
-                unsigned marks, const QString &appDir, const std::function<void(const QString &)> &warn)
+void finishSite(const QList<Job> &jobs, const QHash<QString, int> &missing, const QSet<QString> &noIndex, bool every,
+                const QString &site, unsigned marks, const QString &appDir,
+                const std::function<void(const QString &)> &warn)
 {
     constexpr int shown = 20;
     auto listed = [&](QString text, const QStringList &lines) {
@@ -663,25 +677,44 @@ void finishSite(const QList<Job> &jobs, const QHash<QString, int> &missing, bool
         warn(listed(QStringLiteral("These files share their name with another file of the site and are published "
                                    "under a name of their own; references to them use it:"),
                     renamed));
-    // References that lead nowhere: one summary, once per missing file.
-    if (every) {
-        QStringList lines;
-        qint64 references = 0;
-        for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
-            if (it.value() == 0)
-                continue;
+    // References that lead nowhere: one summary, once per missing file;
+    // and one for the folders without an index page (in either mode).
+    QStringList lines, folderLines;
+    qint64 references = 0, folderReferences = 0;
+    for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
+        if (it.value() == 0)
+            continue;
+        if (noIndex.contains(it.key())) {
+            // Applet folders are supplied by the class store.
+            if (!suppliedByStore(it.key())) {
+                folderReferences += it.value();
+                folderLines << it.key();
+            }
+        } else if (every) {
             references += it.value();
             lines << it.key();
         }
-        if (!lines.isEmpty()) {
-            lines.sort();
-            const QString head = QStringLiteral("%1 %2 to %3 missing %4, left as written:")
-                                     .arg(references)
-                                     .arg(references == 1 ? QStringLiteral("reference") : QStringLiteral("references"))
-                                     .arg(lines.size())
-                                     .arg(lines.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"));
-            warn(listed(head, lines));
-        }
+    }
+    auto plural = [](qint64 n, const char *one, const char *many) {
+        return n == 1 ? QString::fromLatin1(one) : QString::fromLatin1(many);
+    };
+    if (!lines.isEmpty()) {
+        lines.sort();
+        const QString head = QStringLiteral("%1 %2 to %3 missing %4, left as written:")
+                                 .arg(references)
+                                 .arg(plural(references, "reference", "references"))
+                                 .arg(lines.size())
+                                 .arg(plural(lines.size(), "file", "files"));
+        warn(listed(head, lines));
+    }
+    if (!folderLines.isEmpty()) {
+        folderLines.sort();
+        const QString head = QStringLiteral("%1 %2 to %3 %4 without an index page, left as written:")
+                                 .arg(folderReferences)
+                                 .arg(plural(folderReferences, "reference", "references"))
+                                 .arg(folderLines.size())
+                                 .arg(plural(folderLines.size(), "folder", "folders"));
+        warn(listed(head, folderLines));
     }
 
     // The applets' class files, from the class store.
@@ -783,6 +816,8 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
             jobs << j;
         }
     }
+    names.map.folders = lists.folderIndexes();
+    names.map.noIndex = lists.foldersWithoutIndex();
     const RewriteMap &map = names.map;
 
     // The sources are never written: refuse when a target is a source.
@@ -868,7 +903,7 @@ SitePublisher::Result SitePublisher::publish(const SiteLists &lists, const QStri
     }
     if (onProgress)
         onProgress(done, total, QString());
-    finishSite(jobs, missing, every, site, r.marks, appDir, warn);
+    finishSite(jobs, missing, map.noIndex, every, site, r.marks, appDir, warn);
     return r;
 }
 
@@ -886,6 +921,7 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
                          PathHelpers::dirExists(place) && !QFileInfo::exists(site);
     if (!onePass || !QDir().mkdir(site)) {
         SiteLists lists;
+        lists.setIndexNames(indexNames);
         collectSite(document, lists, collectMessage, {}, mode, threads);
         return publish(lists, place, name, appDir);
     }
@@ -897,6 +933,7 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
     Result r;
     r.siteFolder = site;
     SiteLists lists;
+    lists.setIndexNames(indexNames);
     // Whether files exist and which they are: asked once, the site folder
     // counting as absent (it did not exist when publishing started).
     SiteLists::FileCheck check(true);
@@ -999,6 +1036,9 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
             return;
         }
         const SiteScans &scans = *lists.scans();
+        // Folders met so far stand for their index pages (they only grow).
+        if (names.map.folders.size() != lists.folderIndexes().size())
+            names.map.folders = lists.folderIndexes();
         if (published.size() < size_t(scans.targets.size()))
             published.resize(size_t(scans.targets.size()));
         Work *w = takeWork().release();
@@ -1023,6 +1063,8 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
         document, lists, [&collected](const QString &m) { collected << m; }, {}, mode, threads, &hooks);
 
     // What could not be written from its scan, now that every name is known.
+    names.map.folders = lists.folderIndexes();
+    names.map.noIndex = lists.foldersWithoutIndex();
     for (const Place &at : std::as_const(waiting))
         late.append(at);
     const PublishData whole{&names.map, nullptr, nullptr, true};
@@ -1080,6 +1122,7 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
         // afresh, before the site exists, as the two steps do.
         QDir(site).removeRecursively();
         SiteLists again;
+        again.setIndexNames(indexNames);
         collectSite(document, again, collectMessage, {}, mode, threads);
         return publish(again, place, name, appDir);
     }
@@ -1099,7 +1142,7 @@ SitePublisher::Result SitePublisher::publishFrom(const QString &documentPath, co
                 onMessage(f, true);
         }
     }
-    finishSite(all, missing, true, site, r.marks, appDir, [&](const QString &text) {
+    finishSite(all, missing, lists.foldersWithoutIndex(), true, site, r.marks, appDir, [&](const QString &text) {
         ++r.warnings;
         if (onMessage)
             onMessage(text, false);

@@ -40,13 +40,30 @@ QStringList classFiles(unsigned mark);
 // name in the site (plus the reference's "#..." / "?..." suffix).
 struct RewriteMap {
     QHash<QString, QString> byPath; // absolute source path -> name in the site
+    // A reference to a folder is one to its index page: folder path ->
+    // the page's path (SiteLists::folderIndexes()).
+    QHash<QString, QString> folders;
+    // Folders referenced that hold no index page (references to them are
+    // left as written and counted in RewriteResult::missing).
+    QSet<QString> noIndex;
+    // The name in the site of what a resolved reference path names (a
+    // file, or a folder's index page); empty when it is not published.
+    QString nameOf(const QString &path) const
+    {
+        const auto it = byPath.constFind(path);
+        if (it != byPath.cend())
+            return it.value();
+        const auto folder = folders.constFind(path);
+        return folder == folders.cend() ? QString() : byPath.value(folder.value());
+    }
 };
 
 struct RewriteResult {
     QByteArray text;
     bool changed = false;
     unsigned marks = 0;
-    // References to files that do not exist: absolute path -> how often.
+    // References to files that do not exist, and to folders without an
+    // index page: absolute path -> how often.
     QHash<QString, int> missing;
 };
 
@@ -104,6 +121,8 @@ public:
     // How documents are read; EveryReference also rewrites stylesheets and
     // reports references that lead nowhere in one summary.
     ScanMode mode = ScanMode::FirstQuoted;
+    // The pages a folder's link stands for, in publishFrom's collecting.
+    QStringList indexNames = SiteLists::defaultIndexNames();
     // How many threads read, rewrite and copy the files (0: one per core).
     // The site, the messages and the progress are the same for any number.
     int threads = 0;

@@ -115,6 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
              "<object data=o.swf codebase=cb archive=\"a.jar, b.jar\"><form action=f.cgi><q cite=c.html>"
              "<applet code=x.class>",
              {"b.gif", "l.gif", "d.html", "p.jpg", "o.swf", "cb", "a.jar", "b.jar", "f.cgi", "c.html", "x.class"}},
+        // A link about the page (rel holding canonical, shortlink, edit ...)
+        // names no part of it, wherever its rel stands; a stylesheet or an
+        // icon is one even with such a word beside it.
+        Case{"MetadataLinksAreNoPartOfThePage",
+             "<link rel=\"canonical\" href=\"file:///usr/share/doc/x/index.html\"><LINK HREF=a/ REL='Edit'>"
+             "<link href=b.css rel=\"stylesheet canonical\"><link rel=shortlink><link href=c.css rel=stylesheet>"
+             "<link rel=icon href=i.png><a href=d.html rel=canonical>",
+             {"b.css", "c.css", "i.png", "d.html"}},
         Case{"SrcsetCandidates", "<img srcset=\"a.png 1x, b%20c.png 2x,d.png\">", {"a.png", "b c.png", "d.png"}},
         Case{"InlineStyleAndStyleBlock",
              "<p style=\"background:url(../img/a.png)\"><style>@import \"s.css\"; p{b:url(q.png)}</style>",

@@ -349,6 +349,35 @@ TEST_F(FinalSite, EveryReferenceCheckBoxIsRememberedAndCollectsAgain)
     EXPECT_EQ(texts(again, "List1"), (QStringList{index, "sub/index.html"}));
 }
 
+// Links to folders are listed as their index pages; the names tried are a
+// field of the window, remembered, and changing them collects again.
+TEST_F(FinalSite, FolderLinksListTheirIndexPagesAndTheNamesAreASetting)
+{
+    const QString index = write("f/index.html", "<a href=\"guide/\">g</a> <a href=\"old/#top\">o</a>");
+    write("f/guide/index.html", "guide");
+    write("f/old/default.htm", "old");
+    write("f/old/index.html", "newer");
+    PublishFinalWindow *w = collectFrom(index);
+    ASSERT_TRUE(w);
+    auto *names = child<QLineEdit>(w, "index_pages");
+    EXPECT_EQ(names->text(), "index.html, index.htm, default.htm, default.html");
+    EXPECT_EQ(names->accessibleName(), "Index pages of folders");
+    EXPECT_EQ(texts(w, "List1"), (QStringList{index, "guide/index.html", "old/index.html"}));
+
+    names->setText(" default.htm,, ../x.html ,index.html");
+    emit names->editingFinished();
+    EXPECT_EQ(names->text(), "default.htm, index.html");
+    EXPECT_EQ(env.ctx->settings().value(SiteLists::indexNamesKey()).toString(), "default.htm,index.html");
+    EXPECT_EQ(texts(w, "List1"), (QStringList{index, "guide/index.html", "old/default.htm"}));
+    w->close();
+    QApplication::processEvents();
+
+    PublishFinalWindow *again = collectFrom(index);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(child<QLineEdit>(again, "index_pages")->text(), "default.htm, index.html");
+    EXPECT_EQ(texts(again, "List1"), (QStringList{index, "guide/index.html", "old/default.htm"}));
+}
+
 TEST_F(FinalSite, MissingPlaceKeepsTheWindowOpen)
 {
     PublishFinalWindow *w = collectFrom(write("m/index.html", "x"));

@@ -260,8 +260,9 @@ TEST_F(Publish, EmptyDotAndDotDotNamesAreRefusedAndNothingLeavesTheSiteFolder)
     lists.append(SiteLists::Others, {"..", path("")});
     lists.append(SiteLists::Others, {"sub/.", path("d/sub")});
     publishLists(path("out"), "site");
+    // ".." names a folder that is there: not a missing file.
     EXPECT_EQ(messages, (QStringList{"Cannot find picture, img/, which you reference.",
-                                     "Cannot find the file, .., which you reference.",
+                                     "Cannot copy " + path("") + " into the site: Is a folder.",
                                      "Cannot find the file, sub/., which you reference."}));
     EXPECT_EQ(QDir(path("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"site"});
     EXPECT_EQ(read("out/site/index.html"), "x");

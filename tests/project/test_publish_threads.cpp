@@ -1,12 +1,16 @@
 #include "Printers.h"
 #include "TestEnv.h"
+#include "PythonScript.h"
 #include "project/OrderedJobs.h"
+#include "project/PublishCommand.h"
 #include "project/SiteLists.h"
 #include "project/SitePublisher.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QTextStream>
 #include <unistd.h>
 #include <atomic>
 #include <chrono>
@@ -394,6 +398,27 @@ void putChain(const QString &root, const QByteArray &to)
                    : "<a href=\"" + to + "index.html\">s</a> <a href=\"" + to + "p0.html\">s</a>\n");
 }
 
+// Links that name folders: each form ("dir/", "dir", "./", "../", "..")
+// with "#" and "?" parts, a folder with only default.htm, a folder
+// without an index page, and canonical links (one read first in a tag, one
+// last) to a copy of the site elsewhere, which is no part of it.
+QString makeFolderSite(const QString &root)
+{
+    const QString copy = root + "/../elsewhere/copy";
+    put(copy + "/index.html", "<a href=\"more.html\">a copy</a>");
+    put(copy + "/more.html", "more of the copy");
+    put(root + "/index.html", "<link rel=\"canonical\" href=\"file://" + copy.toUtf8() +
+                                  "/index.html\">\n<a href=\"guide/\">1</a> <a href=\"guide\">2</a> "
+                                  "<a href=\"guide/#intro\">3</a> <a href=\"old/?v=2\">4</a>\n"
+                                  "<a href=\"empty/\">5</a> <a href=\"empty\">6</a> <a href=\"./\">7</a>\n");
+    put(root + "/guide/index.html", "<link href=\"../../elsewhere/copy/\" rel=\"canonical shortlink\">\n"
+                                    "<a href=\"../\">home</a> <a href=\"../old/\">old</a> <img src=\"pic.gif\">\n");
+    put(root + "/guide/pic.gif", "GIF guide");
+    put(root + "/old/default.htm", "<a href=\"..\">up</a> <a href=\"../guide/index.html#x\">g</a>\n");
+    put(root + "/empty/readme.txt", "no index here");
+    return root + "/index.html";
+}
+
 // Sites whose publishing in one pass has something to get right. Each
 // writes its files under root and returns the document to publish.
 struct OnePassCase {
@@ -473,6 +498,7 @@ const OnePassCase kOnePassCases[] = {
          QDir().mkpath(root);
          return root + "/missing.html";
      }},
+    {"FolderLinks", [](const QString &root) { return makeFolderSite(root); }},
     // An applet's classes come from the class store; a stylesheet's
     // references are followed and rewritten.
     {"AppletAndStylesheet",
@@ -559,6 +585,93 @@ TEST(OnePassSites, RenameLinkAndLeaveAsWritten)
     const Published late = onePass(env.workPath("long/src/index.html"), env.workPath("long"), "site", 2, env.home.path());
     EXPECT_EQ(late.site.value("index.html"), "<a href=\"" + longName + ".html\">far</a> <img alt=a src=\"a.gif\">\n");
     EXPECT_EQ(late.site.value("a.gif"), "GIF");
+}
+
+// A link to a folder is one to its index page, in either mode: the page
+// is published and the link rewritten to its name, keeping "#" and "?"
+// parts; a folder without an index page is named once in the summary and
+// its links are left as written; metadata links are left as written and
+// what they name is not published.
+TEST(FolderLinks, StandForTheirIndexPagesInBothModes)
+{
+    TestEnv env;
+    const QString index = makeFolderSite(env.workPath("src"));
+    for (const ScanMode mode : {ScanMode::FirstQuoted, ScanMode::EveryReference}) {
+        const QString name = mode == ScanMode::FirstQuoted ? "first" : "every";
+        SCOPED_TRACE(name.toStdString());
+        SiteLists lists;
+        QStringList said;
+        collectSite(index, lists, [&](const QString &m) { said << "collect: " + m; }, {}, mode);
+        QStringList documents;
+        for (const SiteEntry &e : lists.list(SiteLists::Documents))
+            documents << e.text;
+        EXPECT_EQ(documents, (QStringList{index, "guide/index.html", "old/default.htm"}));
+        EXPECT_EQ(lists.folderIndexes().value(env.workPath("src/guide")), env.workPath("src/guide/index.html"));
+        EXPECT_EQ(lists.foldersWithoutIndex(), QSet<QString>{env.workPath("src/empty")});
+
+        SitePublisher p;
+        p.mode = mode;
+        p.onMessage = [&](const QString &m, bool failure) { said << (failure ? "failure: " : "warning: ") + m; };
+        const SitePublisher::Result r = p.publish(lists, env.work.path(), name, env.home.path());
+        EXPECT_EQ(r.failures, 0);
+        EXPECT_EQ(said, (QStringList{
+                            "warning: These files share their name with another file of the site and are published "
+                            "under a name of their own; references to them use it:\nindex-2.html: " +
+                                env.workPath("src/guide/index.html"),
+                            "warning: 2 references to 1 folder without an index page, left as written:\n" +
+                                env.workPath("src/empty")}));
+        const auto site = filesUnder(env.workPath(name));
+        EXPECT_EQ(site.keys(), (QStringList{"default.htm", "index-2.html", "index.html", "pic.gif"}));
+        EXPECT_EQ(site.value("index.html"), "<link rel=\"canonical\" href=\"file://" +
+                                                env.workPath("src/../elsewhere/copy").toUtf8() +
+                                                "/index.html\">\n<a href=\"index-2.html\">1</a> "
+                                                "<a href=\"index-2.html\">2</a> <a href=\"index-2.html#intro\">3</a> "
+                                                "<a href=\"default.htm?v=2\">4</a>\n<a href=\"empty/\">5</a> "
+                                                "<a href=\"empty\">6</a> <a href=\"index.html\">7</a>\n");
+        EXPECT_EQ(site.value("index-2.html"), "<link href=\"../../elsewhere/copy/\" rel=\"canonical shortlink\">\n"
+                                              "<a href=\"index.html\">home</a> <a href=\"default.htm\">old</a> "
+                                              "<img src=\"pic.gif\">\n");
+        EXPECT_EQ(site.value("default.htm"), "<a href=\"index.html\">up</a> <a href=\"index-2.html#x\">g</a>\n");
+
+        // Read as a browser reads them, every local link of the site leads
+        // to a file in it, but those to the folder without an index page.
+        const QJsonObject links = runJsonScript("tests/project/site_links.py", env.workPath(name))["files"].toObject();
+        QStringList broken;
+        for (auto page = links.begin(); page != links.end(); ++page)
+            for (const QJsonValue link : page.value().toArray())
+                if (link.toArray()[1].isNull())
+                    broken << page.key() + ": " + link.toArray()[0].toString();
+                else
+                    EXPECT_EQ(QFileInfo(link.toArray()[1].toString()).absolutePath(), env.workPath(name));
+        EXPECT_EQ(broken, (QStringList{"index-2.html: ../../elsewhere/copy/", "index.html: empty/", "index.html: empty"}));
+    }
+}
+
+// The command says the same and exits 0: folders without an index page
+// and renamed pages are no failures. The names tried can be given.
+TEST(FolderLinks, CommandPublishesThemAndTakesOtherIndexNames)
+{
+    TestEnv env;
+    const QString index = makeFolderSite(env.workPath("src"));
+    for (const bool every : {false, true}) {
+        QString err;
+        QTextStream s(&err);
+        QStringList args{"pexora", "--publish", index, "--place", env.work.path(), "--name", every ? "e" : "f",
+                         "--index-pages", "default.htm"};
+        if (every)
+            args << "--all-references";
+        EXPECT_EQ(runPublishCommand(args, s), 0) << err.toStdString();
+        // Only default.htm counts now: the site's own folder and guide/
+        // have none (the guide's page is still published: a link names it).
+        EXPECT_EQ(err, "These files share their name with another file of the site and are published under a name of "
+                       "their own; references to them use it:\nindex-2.html: " +
+                           env.workPath("src/guide/index.html") +
+                           "\n8 references to 3 folders without an index page, left as written:\n" +
+                           env.workPath("src") + "\n" + env.workPath("src/empty") + "\n" + env.workPath("src/guide") +
+                           "\n");
+        const auto site = filesUnder(env.workPath(every ? "e" : "f"));
+        EXPECT_EQ(site.keys(), (QStringList{"default.htm", "index-2.html", "index.html", "pic.gif"}));
+    }
 }
 
 } // namespace
