@@ -144,6 +144,10 @@ MainWindow::MainWindow(AppContext &ctx, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The document windows close as the main window goes; whoever follows the
+    // active document must not ask this half-destroyed window about it.
+    if (m_mdi)
+        QObject::disconnect(m_mdi, &QMdiArea::subWindowActivated, nullptr, nullptr);
     m_ctx.showHelp = nullptr;
     delete m_help;
 }
@@ -345,6 +349,10 @@ void MainWindow::buildMenus()
     addPending(s, QStringLiteral("mnuSReplaceNext"), QStringLiteral("Replace Next"), QKeySequence(Qt::Key_F4));
     s->addSeparator();
     addPending(s, QStringLiteral("mnuSMultiReplace"), QStringLiteral("Multifile Replace..."));
+    s->addSeparator();
+    addPending(s, QStringLiteral("mnuSNextProblem"), QStringLiteral("Next Pro&blem"), QKeySequence(Qt::Key_F8));
+    addPending(s, QStringLiteral("mnuSPreviousProblem"), QStringLiteral("Previous Probl&em"),
+               QKeySequence(Qt::SHIFT | Qt::Key_F8));
 
     QMenu *o = docMenu(QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
     addPending(o, QStringLiteral("mnuOProgramSetup"), QStringLiteral("Program Setup..."));
@@ -414,6 +422,8 @@ void MainWindow::buildMenus()
                     x += sz.width();
                 }
             });
+    w->addSeparator();
+    addPending(w, QStringLiteral("mnuWProblems"), QStringLiteral("&Problems"))->setCheckable(true);
     w->addSeparator();
     addPending(w, QStringLiteral("mnuWSplitVertical"), QStringLiteral("Split Realtime Preview Vertically"));
     addPending(w, QStringLiteral("mnuWSplitHorizontal"), QStringLiteral("Split Realtime Preview Horizontally"));
@@ -512,8 +522,8 @@ EditorDocument *MainWindow::createDocument(int slot, const QString &caption)
     });
     m_ctx.slotTable[slot].window = doc;
     m_ctx.slotTable[slot].dirty = false;
-    sub->showMaximized();
     emit documentCreated(doc);
+    sub->showMaximized();
     return doc;
 }
 

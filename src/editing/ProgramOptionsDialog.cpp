@@ -5,6 +5,8 @@
 #include "core/DownloadBase.h"
 #include "core/SpellingSettings.h"
 #include "editor/DocumentGuard.h"
+#include "editor/ProblemSettings.h"
+#include "markup/HtmlChecker.h"
 #include "widgets/PictureButton.h"
 #include "widgets/WindowPlacement.h"
 
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -203,6 +206,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(AppContext &ctx, Hooks hooks, QWidget
     }
     buildRecoveryTab();
     buildSpellingTab();
+    buildProblemsTab();
 
     auto *okB = named(new QPushButton(QStringLiteral("OK"), this), "Command2");
     auto *helpB = named(new QPushButton(QStringLiteral("Help"), this), "Command3");
@@ -306,6 +310,7 @@ void ProgramOptionsDialog::load()
         axBase->setText(DownloadBase::get(m_ctx.settings()));
     loadRecovery();
     loadSpelling();
+    loadProblems();
 }
 
 void ProgramOptionsDialog::showColour(bool tag)
@@ -366,6 +371,7 @@ void ProgramOptionsDialog::ok()
         DownloadBase::set(m_ctx.settings(), axBase->text()); // empty: the default again
     storeRecovery();
     storeSpelling();
+    storeProblems();
     m_closingViaButton = true;
     close();
     m_closingViaButton = false;
@@ -471,4 +477,54 @@ void ProgramOptionsDialog::storeSpelling()
     SpellingSettings::setAsYouType(s, m_spellingOn->isChecked());
     SpellingSettings::setLanguage(s, m_spellingLanguage->text());
     s.sync();
+}
+
+void ProgramOptionsDialog::buildProblemsTab()
+{
+    QWidget *tab = page(m_tabs, QStringLiteral("Problems"), "tabProblems");
+    m_checkAsYouType = named(new QCheckBox(QStringLiteral("Check pages as you type"), tab), "chkCheckAsYouType");
+    m_rules = named(new QListWidget(tab), "lstRules");
+    m_rules->setAccessibleName(QStringLiteral("Rules checked"));
+    auto *label = new QLabel(QStringLiteral("&Rules checked"), tab);
+    label->setBuddy(m_rules);
+    for (const markup::RuleInfo &r : markup::checkRules()) {
+        auto *item = new QListWidgetItem(QStringLiteral("%1 (%2): %3")
+                                             .arg(QString::fromLatin1(r.name), markup::severityName(r.severity),
+                                                  QString::fromUtf8(r.summary)),
+                                         m_rules);
+        item->setData(Qt::UserRole, QString::fromLatin1(r.name));
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Checked);
+    }
+    auto *v = new QVBoxLayout(tab);
+    v->addWidget(m_checkAsYouType);
+    v->addWidget(label);
+    v->addWidget(m_rules, 1);
+}
+
+void ProgramOptionsDialog::loadProblems()
+{
+    QSettings &s = m_ctx.settings();
+    m_checkAsYouType->setChecked(ProblemSettings::checkAsYouType(s));
+    const QSet<QString> off = ProblemSettings::disabledRules(s);
+    for (int i = 0; i < m_rules->count(); ++i) {
+        QListWidgetItem *item = m_rules->item(i);
+        item->setCheckState(off.contains(item->data(Qt::UserRole).toString()) ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void ProgramOptionsDialog::storeProblems()
+{
+    QSettings &s = m_ctx.settings();
+    QSet<QString> off;
+    for (int i = 0; i < m_rules->count(); ++i)
+        if (m_rules->item(i)->checkState() != Qt::Checked)
+            off.insert(m_rules->item(i)->data(Qt::UserRole).toString());
+    const bool changed = off != ProblemSettings::disabledRules(s) ||
+                         m_checkAsYouType->isChecked() != ProblemSettings::checkAsYouType(s);
+    ProblemSettings::setDisabledRules(s, off);
+    ProblemSettings::setCheckAsYouType(s, m_checkAsYouType->isChecked());
+    s.sync();
+    if (changed)
+        m_ctx.state<ProblemSettingsNotice>().notify();
 }

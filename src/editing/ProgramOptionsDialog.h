@@ -6,6 +6,7 @@
 class AppContext;
 class QCheckBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -51,6 +52,9 @@ private:
     void buildSpellingTab();
     void loadSpelling();
     void storeSpelling();
+    void buildProblemsTab();
+    void loadProblems();
+    void storeProblems();
 
     AppContext &m_ctx;
     Hooks m_hooks;
@@ -80,6 +84,8 @@ private:
     QLineEdit *m_recoveryInterval = nullptr;
     QCheckBox *m_spellingOn = nullptr;
     QLineEdit *m_spellingLanguage = nullptr;
+    QCheckBox *m_checkAsYouType = nullptr;
+    QListWidget *m_rules = nullptr;
     quint32 m_tagColour = 0;
     quint32 m_textColour = 0;
 };

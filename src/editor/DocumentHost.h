@@ -32,12 +32,13 @@ public:
     virtual QAction *action(const QString &name) const = 0;
 
 signals:
+    // A document window was made (before its text is loaded and before it
+    // shows).
+    void documentCreated(EditorDocument *doc);
     // Emitted after each key press in any document's editor.
     void editorKeyPressed(EditorDocument *doc);
     // The window has passed every close query and closed.
     void closed();
-    // A document window was made (its text may still be loading).
-    void documentCreated(EditorDocument *doc);
     // The editor's context menu is about to show at `pos` (editor
     // coordinates): entries added to `menu` come first, above the usual ones.
     void editorContextMenu(EditorDocument *doc, const QPoint &pos, QMenu *menu);

@@ -15,6 +15,7 @@
 #ifndef PEXORA_PREVIEW_MODULE
 #include "preview/PreviewInstall.h"
 #endif
+#include "problems/ProblemsInstall.h"
 #include "project/ProjectInstall.h"
 #include "spelling/SpellingInstall.h"
 #include "table/InstallTable.h"
@@ -37,6 +38,7 @@ void installSubsystems(MainWindow &main)
     // The program loads the preview as a module instead (main/PreviewModule).
     installPreview(main);
 #endif
+    installProblems(main);
     installProjects(main);
     installSpelling(main);
     installTableDesigner(main);

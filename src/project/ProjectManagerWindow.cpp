@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "editor/DocumentHost.h"
 #include "widgets/WindowPlacement.h"
+#include "project/CheckPagesWindow.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
@@ -78,6 +79,7 @@ ProjectManagerWindow::ProjectManagerWindow(DocumentHost &main)
     button("proj_load", "Load project", 3, 0, &ProjectManagerWindow::loadProject);
     button("Command1", "Add file to project...", 0, 1, &ProjectManagerWindow::addFile);
     button("Command2", "Remove file", 1, 1, &ProjectManagerWindow::removeFile);
+    button("cmdCheckPages", "Check Pages", 2, 1, &ProjectManagerWindow::checkPages);
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("Command3"));
     close->setAutoDefault(false);
@@ -210,4 +212,13 @@ ProjectManagerWindow *showProjectManager(DocumentHost &main)
     st.manager->raise();
     st.manager->activateWindow();
     return st.manager;
+}
+
+void ProjectManagerWindow::checkPages()
+{
+    if (m_list->count() == 0) {
+        m_ctx.prompts().message(QStringLiteral("The project has no pages to check."), QStringLiteral("Check Pages"));
+        return;
+    }
+    checkAndShowPages(m_main, files());
 }

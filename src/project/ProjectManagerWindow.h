@@ -27,6 +27,8 @@ public:
     void addFile();
     void removeFile();
     void loadProject();
+    // Checks every page of the list and shows the result (check_pages).
+    void checkPages();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -1,5 +1,8 @@
 #include "project/PublishFinalWindow.h"
 
+#include "editor/ProblemSettings.h"
+#include "project/CheckPagesWindow.h"
+
 #include "core/AppContext.h"
 #include "editor/DocumentHost.h"
 #include "core/PathHelpers.h"
@@ -142,6 +145,11 @@ PublishFinalWindow::PublishFinalWindow(DocumentHost &main)
     connect(open, &QAbstractButton::clicked, this, &PublishFinalWindow::pickPlace);
 
     auto *buttons = new QHBoxLayout;
+    auto *check = new QPushButton(QStringLiteral("Check Pages"), this);
+    check->setObjectName(QStringLiteral("cmdCheckPages"));
+    check->setAutoDefault(false);
+    connect(check, &QPushButton::clicked, this, [this] { checkAndShowPages(m_main, pages()); });
+    buttons->addWidget(check);
     buttons->addStretch(1);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command2"));
@@ -248,6 +256,18 @@ SitePublisher::Result PublishFinalWindow::publish()
 {
     if (m_busy)
         return {};
+    {
+        // Pages with errors are published only when the user says so.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const PageCheckSummary s = checkPages(pages(), ProblemSettings::disabledRules(m_ctx.settings()));
+        QGuiApplication::restoreOverrideCursor();
+        if (s.errors > 0 && m_ctx.prompts().question(s.publishQuestion(), kTitle, Prompts::Buttons::YesNo,
+                                                     Prompts::Icon::Question, Prompts::Answer::No) != Prompts::Answer::Yes) {
+            SitePublisher::Result r;
+            r.stopped = true;
+            return r;
+        }
+    }
     m_busy = true;
     ProcessingWaitWindow *wait = processingWait(m_main);
     wait->setInform(ProcessingWaitWindow::copyingText());
@@ -280,6 +300,14 @@ SitePublisher::Result PublishFinalWindow::publish()
     if (!r.stopped)
         close();
     return r;
+}
+
+QStringList PublishFinalWindow::pages() const
+{
+    QStringList out;
+    for (const SiteEntry &e : m_lists.list(SiteLists::Documents))
+        out << e.path;
+    return out;
 }
 
 ProcessingWaitWindow *processingWait(DocumentHost &main)

@@ -49,7 +49,10 @@ public:
     void pickPlace();
     void addFile(SiteLists::Kind kind);
     void removeSelected(SiteLists::Kind kind);
-    // OK. Returns the publisher's result.
+    // The pages of the Documents list (what Check Pages and OK check).
+    QStringList pages() const;
+    // OK: when the pages have errors, asks first ("N pages have M errors:
+    // publish anyway?"; No publishes nothing). Returns the publisher's result.
     SitePublisher::Result publish();
 
     static constexpr int HelpContext = 81;

@@ -2,11 +2,14 @@
 #include "editing/ProgramOptionsDialog.h"
 #include "core/SpellingSettings.h"
 #include "editor/DocumentGuard.h"
+#include "editor/ProblemSettings.h"
+#include "markup/HtmlChecker.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -62,7 +65,7 @@ TEST_F(OptionsTest, OpensFilledFromTheSettings)
     ASSERT_TRUE(dialog());
     EXPECT_EQ(dialog()->windowTitle(), "Program Options");
     auto *tabs = get<QTabWidget>("SSTab1");
-    ASSERT_EQ(tabs->count(), 7); // the five of the settings record, then Recovery and Spelling
+    ASSERT_EQ(tabs->count(), 8); // the five of the settings record, then Recovery, Spelling and Problems
     EXPECT_EQ(tabs->tabText(0), "General");
     EXPECT_EQ(tabs->tabText(1), "Requestors");
     EXPECT_EQ(tabs->tabText(2), "Preview");
@@ -260,5 +263,52 @@ TEST_F(OptionsTest, RecoverySettingsLiveInTheUserStoreNotInTheRecord)
     get<QCheckBox>("chkRecovery")->click();
     get<QPushButton>("Command2")->click();
     EXPECT_FALSE(RecoverySettings::enabled(env.ctx->settings()));
+    EXPECT_EQ(file(), kDefaultFile); // pxa.cfg keeps its layout
+}
+
+// The Problems tab lists every rule with a check box; OK stores the rules
+// switched off and the checker switch in the user store and tells the open
+// documents' checkers; Cancel changes nothing.
+TEST_F(OptionsTest, ProblemsTabSwitchesRulesAndTheChecker)
+{
+    int notices = 0;
+    env.ctx->state<ProblemSettingsNotice>().listeners.push_back([&notices] { ++notices; });
+    open();
+    auto *rules = get<QListWidget>("lstRules");
+    auto *onOff = get<QCheckBox>("chkCheckAsYouType");
+    ASSERT_TRUE(rules && onOff);
+    ASSERT_EQ(rules->count(), int(markup::checkRules().size()));
+    EXPECT_TRUE(onOff->isChecked());
+    auto itemOf = [this](const QString &rule) -> QListWidgetItem * {
+        auto *rules = get<QListWidget>("lstRules");
+        for (int i = 0; i < rules->count(); ++i)
+            if (rules->item(i)->data(Qt::UserRole).toString() == rule)
+                return rules->item(i);
+        return nullptr;
+    };
+    ASSERT_NE(itemOf("img-alt"), nullptr);
+    EXPECT_TRUE(itemOf("img-alt")->text().startsWith("img-alt (error): "));
+    for (int i = 0; i < rules->count(); ++i)
+        EXPECT_EQ(rules->item(i)->checkState(), Qt::Checked);
+
+    itemOf("img-alt")->setCheckState(Qt::Unchecked);
+    get<QPushButton>("Command1")->click(); // Cancel
+    EXPECT_TRUE(ProblemSettings::disabledRules(env.ctx->settings()).isEmpty());
+    EXPECT_EQ(notices, 0);
+    QApplication::processEvents();
+
+    open();
+    EXPECT_EQ(itemOf("img-alt")->checkState(), Qt::Checked);
+    itemOf("img-alt")->setCheckState(Qt::Unchecked);
+    itemOf("doctype")->setCheckState(Qt::Unchecked);
+    get<QCheckBox>("chkCheckAsYouType")->click();
+    get<QPushButton>("Command2")->click(); // OK
+    EXPECT_EQ(ProblemSettings::disabledRules(env.ctx->settings()), (QSet<QString>{"img-alt", "doctype"}));
+    EXPECT_FALSE(ProblemSettings::checkAsYouType(env.ctx->settings()));
+    EXPECT_EQ(notices, 1);
+    QApplication::processEvents();
+    open();
+    EXPECT_EQ(itemOf("doctype")->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(get<QCheckBox>("chkCheckAsYouType")->isChecked());
     EXPECT_EQ(file(), kDefaultFile); // pxa.cfg keeps its layout
 }

@@ -282,7 +282,10 @@ TEST_F(FinalSite, CollectsIntoTheListsAppendsWhileOpenAndPublishes)
     child<QLineEdit>(w, "proj_name")->setText("site");
     prompts().shown.clear();
     QPointer<PublishFinalWindow> guard(w);
+    // The pages have errors (no DOCTYPE, no TITLE ...): publishing asks first.
+    prompts().answers.push_back(Prompts::Answer::Yes);
     click(w, "Command2");
+    EXPECT_EQ(prompts().questions(), QStringList{"3 pages have 9 errors: publish anyway?"});
     EXPECT_EQ(prompts().messages(), QStringList());
     QApplication::processEvents();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
@@ -328,6 +331,7 @@ TEST_F(FinalSite, EveryReferenceCheckBoxIsRememberedAndCollectsAgain)
     QDir(env.work.path()).mkdir("out");
     child<QLineEdit>(w, "proj_directory")->setText(env.workPath("out"));
     child<QLineEdit>(w, "proj_name")->setText("site");
+    prompts().answers.push_back(Prompts::Answer::Yes);
     click(w, "Command2");
     EXPECT_EQ(prompts().messages(),
               QStringList{"These files share their name with another file of the site and are published under a "
@@ -381,6 +385,7 @@ TEST_F(FinalSite, MissingPlaceKeepsTheWindowOpen)
     w->leavePlace(); // a Place that does not exist is left as typed, silently
     EXPECT_EQ(w->place(), env.workPath("nowhere"));
     EXPECT_TRUE(prompts().messages().isEmpty());
+    prompts().answers.push_back(Prompts::Answer::Yes);
     click(w, "Command2");
     EXPECT_EQ(prompts().messages(), QStringList{"You need a valid path to store the project in."});
     EXPECT_TRUE(w->isVisible());
