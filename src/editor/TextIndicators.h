@@ -7,7 +7,7 @@
 namespace TextIndicators {
 
 // Misspelt words (the spelling check), apart from any other checker's marks.
-constexpr int Spelling = 9;
+constexpr int Spelling = 12; // after the checker's three (ProblemMarks::indicator: 8 to 10)
 
 struct Accessible {
     int indicator;
